@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: MIT
+#include "tools/trace_session.h"
+
+#include <cstdint>
+#include <istream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "game/form1.h"
+#include "playfield/headless/headless_runtime.h"
+#include "playfield/layout.h"
+#include "tools/trace_numbers.h"
+
+namespace trace {
+
+namespace {
+
+using playfield::headless::EmptyRandomQueue;
+using playfield::headless::HeadlessRuntime;
+
+// Keys in insertion order, and float as the real type: a single is then written in the
+// shortest form that reads back as the same single, never widened to a double first.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, float>;
+
+// The script's fault: the message goes to the error stream and the tool stops.
+struct BadInput {
+    std::string what;
+};
+
+[[noreturn]] void bad(std::string what) {
+    throw BadInput{std::move(what)};
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Every line echoed in the output must be valid UTF-8 for the JSON to be valid: no
+// overlong form, no surrogate, nothing beyond U+10FFFF.
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        uint32_t code = 0;
+        uint32_t least = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, code = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, code = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, code = lead & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// One input line: the raw text (line ending removed) and its blank-separated tokens,
+// each a view into the raw text.
+struct Line {
+    std::string_view raw;
+    std::vector<std::string_view> tokens;
+};
+
+std::vector<std::string_view> splitTokens(std::string_view text) {
+    std::vector<std::string_view> tokens;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && isBlank(text[pos])) {
+            ++pos;
+        }
+        const std::size_t start = pos;
+        while (pos < text.size() && !isBlank(text[pos])) {
+            ++pos;
+        }
+        if (pos > start) {
+            tokens.push_back(text.substr(start, pos - start));
+        }
+    }
+    return tokens;
+}
+
+int64_t integerOrBad(std::string_view token, int64_t min, int64_t max) {
+    auto parsed = parseInteger(token, min, max);
+    if (auto* error = std::get_if<NumberError>(&parsed)) {
+        bad(error->what);
+    }
+    return std::get<int64_t>(parsed);
+}
+
+int16_t int16OrBad(std::string_view token) {
+    return static_cast<int16_t>(integerOrBad(token, std::numeric_limits<int16_t>::min(),
+                                             std::numeric_limits<int16_t>::max()));
+}
+
+float singleOrBad(std::string_view token) {
+    auto parsed = parseSingle(token);
+    if (auto* error = std::get_if<NumberError>(&parsed)) {
+        bad(error->what);
+    }
+    return std::get<float>(parsed);
+}
+
+bool visibleOrBad(std::string_view token) {
+    if (token == "true") {
+        return true;
+    }
+    if (token == "false") {
+        return false;
+    }
+    bad(quoted(token) + " is not true or false");
+}
+
+// The number of arguments after the command word must lie from least to most.
+constexpr std::size_t kAnyNumber = std::numeric_limits<std::size_t>::max() - 1;
+
+void expectArguments(const Line& line, std::size_t least, std::size_t most) {
+    const std::size_t count = line.tokens.size() - 1;
+    if (count < least) {
+        bad(std::string(line.tokens[0]) + ": missing argument");
+    }
+    if (count > most) {
+        bad("unexpected " + quoted(line.tokens[most + 1]) + " after " +
+            std::string(line.tokens[0]));
+    }
+}
+
+class Session {
+  public:
+    Session() { runtime_.attach(form_); }
+
+    // Carries out one command line. Returns false once the tool should stop reading.
+    bool run(const Line& line, int64_t number, std::ostream& out);
+    bool failed() const { return runtime_.error().has_value(); }
+
+  private:
+    void dispatch(const Line& line);
+    void requireLoaded(std::string_view command) const;
+    void set(const Line& line);
+    void setShape(playfield::Shape& shape, std::string_view property, std::string_view value);
+    int16_t* field(std::string_view name);
+    Json snapshot(int64_t number, std::string_view command);
+
+    HeadlessRuntime runtime_;
+    game::Form1 form_{runtime_};
+    bool loaded_ = false;
+};
+
+void Session::requireLoaded(std::string_view command) const {
+    if (!loaded_) {
+        bad(std::string(command) + " before load");
+    }
+}
+
+void Session::dispatch(const Line& line) {
+    const std::string_view command = line.tokens[0];
+    if (command == "screen" || command == "window") {
+        expectArguments(line, 2, 2);
+        const float width = singleOrBad(line.tokens[1]);
+        const float height = singleOrBad(line.tokens[2]);
+        if (command == "screen") {
+            runtime_.setScreenSize(width, height);
+        } else {
+            runtime_.setWindowSize(width, height);
+        }
+    } else if (command == "rnd") {
+        expectArguments(line, 1, kAnyNumber);
+        std::vector<float> values;
+        for (std::size_t i = 1; i < line.tokens.size(); ++i) {
+            const float value = singleOrBad(line.tokens[i]);
+            if (!(value >= 0.0f && value < 1.0f)) {
+                bad("random value " + quoted(line.tokens[i]) + " is not in [0, 1)");
+            }
+            values.push_back(value);
+        }
+        for (float value : values) {
+            runtime_.queueRandom(value);
+        }
+    } else if (command == "load") {
+        expectArguments(line, 0, 0);
+        if (loaded_) {
+            bad("second load");
+        }
+        loaded_ = true;
+        runtime_.load();
+    } else if (command == "click") {
+        requireLoaded(command);
+        expectArguments(line, 1, 1);
+        if (line.tokens[1] == "Play") {
+            runtime_.clickPlay();
+        } else if (line.tokens[1] == "Exit") {
+            runtime_.clickExit();
+        } else {
+            bad("unknown button " + quoted(line.tokens[1]));
+        }
+    } else if (command == "keydown" || command == "keyup") {
+        requireLoaded(command);
+        expectArguments(line, 1, 2);
+        const int16_t code = int16OrBad(line.tokens[1]);
+        const int16_t shift = line.tokens.size() > 2 ? int16OrBad(line.tokens[2]) : 0;
+        if (command == "keydown") {
+            runtime_.keyDown(code, shift);
+        } else {
+            runtime_.keyUp(code, shift);
+        }
+    } else if (command == "tick") {
+        requireLoaded(command);
+        expectArguments(line, 0, 1);
+        const int64_t count =
+            line.tokens.size() > 1
+                ? integerOrBad(line.tokens[1], 1, std::numeric_limits<int32_t>::max())
+                : 1;
+        runtime_.tick(static_cast<uint64_t>(count));
+    } else if (command == "set") {
+        set(line);
+    } else if (command == "close") {
+        requireLoaded(command);
+        expectArguments(line, 0, 0);
+        runtime_.close();
+    } else {
+        bad("unknown command " + quoted(command));
+    }
+}
+
+int16_t* Session::field(std::string_view name) {
+    game::StateRecord& s = form_.state;
+    if (name == "ballStepY")
+        return &s.ballStepY;
+    if (name == "ballStepX")
+        return &s.ballStepX;
+    if (name == "paddleStep")
+        return &s.paddleStep;
+    if (name == "paddleStartTop")
+        return &s.paddleStartTop;
+    if (name == "ballStartTop")
+        return &s.ballStartTop;
+    if (name == "ballStartLeft")
+        return &s.ballStartLeft;
+    if (name == "ballNumber")
+        return &s.ballNumber;
+    return nullptr;
+}
+
+void Session::setShape(playfield::Shape& shape, std::string_view property, std::string_view value) {
+    if (property == "Visible") {
+        shape.Visible = visibleOrBad(value);
+        return;
+    }
+    float* place = property == "Left"     ? &shape.Left
+                   : property == "Top"    ? &shape.Top
+                   : property == "Width"  ? &shape.Width
+                   : property == "Height" ? &shape.Height
+                                          : nullptr;
+    if (place == nullptr) {
+        bad("unknown property " + quoted(property));
+    }
+    *place = singleOrBad(value);
+}
+
+// A caption is the rest of the raw line after the one blank that ends its target token,
+// so leading and trailing blanks of the text survive. Every other value is one token.
+void Session::set(const Line& line) {
+    expectArguments(line, 1, kAnyNumber);
+    const std::string_view target = line.tokens[1];
+    const std::size_t dot = target.find('.');
+    if (dot == std::string_view::npos) {
+        int16_t* place = field(target);
+        if (place == nullptr) {
+            bad("unknown field " + quoted(target));
+        }
+        expectArguments(line, 2, 2);
+        *place = int16OrBad(line.tokens[2]);
+        return;
+    }
+    const std::string_view object = target.substr(0, dot);
+    const std::string_view property = target.substr(dot + 1);
+
+    std::string* caption = nullptr;
+    bool* visible = nullptr;
+    if (playfield::Label* label = form_.label(object)) {
+        caption = &label->Caption;
+        visible = &label->Visible;
+    } else if (playfield::CommandButton* button = form_.button(object)) {
+        caption = &button->Caption;
+        visible = &button->Visible;
+    }
+    if (caption != nullptr && property == "Caption") {
+        const std::size_t end =
+            static_cast<std::size_t>(target.data() - line.raw.data()) + target.size();
+        *caption = end < line.raw.size() ? std::string(line.raw.substr(end + 1)) : "";
+        return;
+    }
+
+    playfield::Shape* shape = form_.shape(object);
+    playfield::Timer* timer = form_.timer(object);
+    if (caption == nullptr && shape == nullptr && timer == nullptr) {
+        bad("unknown object " + quoted(object));
+    }
+    const bool known =
+        (shape != nullptr && (property == "Left" || property == "Top" || property == "Width" ||
+                              property == "Height" || property == "Visible")) ||
+        (visible != nullptr && property == "Visible") ||
+        (timer != nullptr && property == "Interval");
+    if (!known) {
+        bad("unknown property " + quoted(target));
+    }
+    expectArguments(line, 2, 2);
+    const std::string_view value = line.tokens[2];
+    if (shape != nullptr) {
+        setShape(*shape, property, value);
+    } else if (visible != nullptr) {
+        *visible = visibleOrBad(value);
+    } else {
+        timer->Interval = static_cast<int32_t>(integerOrBad(
+            value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
+}
+
+Json shapeJson(const playfield::Shape& s) {
+    return Json{{"Left", s.Left},
+                {"Top", s.Top},
+                {"Width", s.Width},
+                {"Height", s.Height},
+                {"Visible", s.Visible}};
+}
+
+template <typename Captioned>
+Json captionJson(const Captioned& c) {
+    return Json{{"Caption", c.Caption}, {"Visible", c.Visible}};
+}
+
+// "ended" is the runtime's own flag: set by Exit delivered or by close, never by a
+// run-time error, which the "error" field reports instead.
+Json Session::snapshot(int64_t number, std::string_view command) {
+    const game::StateRecord& s = form_.state;
+    Json line;
+    line["line"] = number;
+    line["cmd"] = std::string(command);
+    line["ticks"] = runtime_.ticks();
+    line["beeps"] = runtime_.beeps();
+    line["ended"] = runtime_.ended();
+    line["error"] = runtime_.error() ? Json(*runtime_.error()) : Json(nullptr);
+    line["window"] = Json{{"Caption", std::string(playfield::kWindow.title)},
+                          {"Left", runtime_.windowLeft()},
+                          {"Top", runtime_.windowTop()},
+                          {"Width", runtime_.windowWidth()},
+                          {"Height", runtime_.windowHeight()}};
+    line["state"] = Json{{"ballStepY", s.ballStepY},       {"ballStepX", s.ballStepX},
+                         {"paddleStep", s.paddleStep},     {"paddleStartTop", s.paddleStartTop},
+                         {"ballStartTop", s.ballStartTop}, {"ballStartLeft", s.ballStartLeft},
+                         {"ballNumber", s.ballNumber}};
+    line["objects"] = Json{{"shpBall", shapeJson(form_.shpBall)},
+                           {"shpPlayer1", shapeJson(form_.shpPlayer1)},
+                           {"shpPlayer2", shapeJson(form_.shpPlayer2)},
+                           {"shpWallTop", shapeJson(form_.shpWallTop)},
+                           {"shpWallBottom", shapeJson(form_.shpWallBottom)},
+                           {"Label1", captionJson(form_.Label1)},
+                           {"Label2", captionJson(form_.Label2)},
+                           {"cmdNewGame", captionJson(form_.cmdNewGame)},
+                           {"cmdExit", captionJson(form_.cmdExit)},
+                           {"Timer1", Json{{"Interval", form_.Timer1.Interval}}}};
+    return line;
+}
+
+bool Session::run(const Line& line, int64_t number, std::ostream& out) {
+    if (!isValidUtf8(line.raw)) {
+        bad("not valid UTF-8");
+    }
+    try {
+        dispatch(line);
+    } catch (const EmptyRandomQueue& e) {
+        bad(e.what());
+    }
+    out << snapshot(number, trimBlanks(line.raw)).dump() << '\n';
+    out.flush();
+    return !runtime_.ended() && !runtime_.error();
+}
+
+}  // namespace
+
+int runTrace(std::istream& in, std::ostream& out, std::ostream& err) {
+    Session session;
+    std::string text;
+    int64_t number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back();
+        }
+        Line line{text, splitTokens(text)};
+        if (line.tokens.empty() || line.tokens[0].front() == '#') {
+            continue;
+        }
+        try {
+            if (!session.run(line, number, out)) {
+                return session.failed() ? kExitRunTimeError : kExitDone;
+            }
+        } catch (const BadInput& e) {
+            err << "zovi-trace: line " << number << ": " << e.what << '\n';
+            err.flush();
+            return kExitBadInput;
+        }
+    }
+    return kExitDone;
+}
+
+}  // namespace trace

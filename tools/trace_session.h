@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// zovi-trace as a function: reads a script of commands, drives the game on the headless
+// runtime and writes one JSON line of the whole observable state per command carried out.
+// Everything the executable does is here, so a fuzzer or a test can run it in-process.
+#pragma once
+
+#include <iosfwd>
+
+namespace trace {
+
+// Exit statuses.
+inline constexpr int kExitDone = 0;          // end of input, or the program ended
+inline constexpr int kExitRunTimeError = 1;  // a handler raised a run-time error
+inline constexpr int kExitBadInput = 2;      // the script was at fault
+
+// Runs one script from start to end. Bad input gives one line on err and no JSON line
+// for that command. Returns the exit status.
+int runTrace(std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace trace

@@ -9,7 +9,9 @@ namespace game {
 
 namespace {
 
-float single(int16_t value) { return static_cast<float>(value); }
+float single(int16_t value) {
+    return static_cast<float>(value);
+}
 
 }  // namespace
 
@@ -37,8 +39,7 @@ void Form1::centreOnScreen() {
     const float windowWidth = runtime_.windowWidth();
     const float screenHeight = runtime_.screenHeight();
     const float windowHeight = runtime_.windowHeight();
-    const int32_t top =
-        halveInt32(roundToInt32(static_cast<double>(screenHeight) - windowHeight));
+    const int32_t top = halveInt32(roundToInt32(static_cast<double>(screenHeight) - windowHeight));
     const int32_t left = halveInt32(roundToInt32(static_cast<double>(screenWidth) - windowWidth));
     runtime_.moveWindow(static_cast<float>(left), top);
 }
@@ -61,7 +62,9 @@ void Form1::cmdNewGame_Click() {
     state.ballNumber = 1;
 }
 
-void Form1::cmdExit_Click() { runtime_.end(); }
+void Form1::cmdExit_Click() {
+    runtime_.end();
+}
 
 // Shift plays no part: Up with Shift steers as Up does.
 void Form1::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
@@ -73,7 +76,9 @@ void Form1::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
 }
 
 // Any key coming up stops the paddle, whichever key it is.
-void Form1::Form_KeyUp(int16_t /*KeyCode*/, int16_t /*Shift*/) { state.paddleStep = 0; }
+void Form1::Form_KeyUp(int16_t /*KeyCode*/, int16_t /*Shift*/) {
+    state.paddleStep = 0;
+}
 
 // ---- The tick ---------------------------------------------------------------------------
 //
@@ -146,10 +151,18 @@ void Form1::moveComputerPaddle() {
 // decided, as the whole condition is evaluated.
 void Form1::hitPlayerPaddle() {
     snapshot_ = Snapshot{
-        shpBall.Top,        shpBall.Left,       roundToInt16(shpBall.Height),
-        shpBall.Width,      shpPlayer1.Top,     shpPlayer1.Left,
-        shpPlayer1.Width,   roundToInt16(shpPlayer1.Height), shpPlayer2.Top,
-        shpPlayer2.Left,    shpPlayer2.Width,   roundToInt16(shpPlayer2.Height),
+        shpBall.Top,
+        shpBall.Left,
+        roundToInt16(shpBall.Height),
+        shpBall.Width,
+        shpPlayer1.Top,
+        shpPlayer1.Left,
+        shpPlayer1.Width,
+        roundToInt16(shpPlayer1.Height),
+        shpPlayer2.Top,
+        shpPlayer2.Left,
+        shpPlayer2.Width,
+        roundToInt16(shpPlayer2.Height),
     };
     const Snapshot& s = snapshot_;
     const float reachLeft = checkedDifference(s.player1Left, s.player1Width);
@@ -192,8 +205,7 @@ void Form1::hitComputerPaddle() {
 // of it taken from the step. A ball above the paddle's centre leaves more upwards.
 void Form1::bounceOffPaddle(float paddleTop, int16_t paddleHeight) {
     const float paddleCentre = checkedSum(paddleTop, single(paddleHeight) / 2.0f);
-    const float ballCentre =
-        checkedSum(snapshot_.ballTop, single(snapshot_.ballHeight) / 2.0f);
+    const float ballCentre = checkedSum(snapshot_.ballTop, single(snapshot_.ballHeight) / 2.0f);
     const float offset = checkedDifference(paddleCentre, ballCentre);
     const double deflection = static_cast<double>(offset) * kDeflectionFactor;
     state.ballStepY = roundToInt16(static_cast<double>(state.ballStepY) - deflection / 2.0);

@@ -29,19 +29,29 @@ float checkedFinite(float result) {
 
 // std::nearbyint rounds in the current rounding mode, which the game never changes from
 // round-to-nearest-even.
-int16_t roundToInt16(double value) { return checkedToInt<int16_t>(std::nearbyint(value)); }
+int16_t roundToInt16(double value) {
+    return checkedToInt<int16_t>(std::nearbyint(value));
+}
 
-int32_t roundToInt32(double value) { return checkedToInt<int32_t>(std::nearbyint(value)); }
+int32_t roundToInt32(double value) {
+    return checkedToInt<int32_t>(std::nearbyint(value));
+}
 
-int16_t floorToInt16(double value) { return checkedToInt<int16_t>(std::floor(value)); }
+int16_t floorToInt16(double value) {
+    return checkedToInt<int16_t>(std::floor(value));
+}
 
 int16_t addInt16(int16_t a, int16_t b) {
     return checkedToInt<int16_t>(static_cast<double>(static_cast<int32_t>(a) + b));
 }
 
-float checkedSum(float a, float b) { return checkedFinite(a + b); }
+float checkedSum(float a, float b) {
+    return checkedFinite(a + b);
+}
 
-float checkedDifference(float a, float b) { return checkedFinite(a - b); }
+float checkedDifference(float a, float b) {
+    return checkedFinite(a - b);
+}
 
 std::string numberToText(int16_t value) {
     std::string text = value < 0 ? "-" : " ";

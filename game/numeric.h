@@ -26,7 +26,9 @@ int32_t roundToInt32(double value);
 int16_t floorToInt16(double value);
 
 // Divides by 2, truncating toward zero (-5 gives -2).
-constexpr int32_t halveInt32(int32_t value) { return value / 2; }
+constexpr int32_t halveInt32(int32_t value) {
+    return value / 2;
+}
 
 // Exact 16-bit addition; Overflow when the result leaves the range.
 int16_t addInt16(int16_t a, int16_t b);

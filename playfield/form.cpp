@@ -40,28 +40,38 @@ Form::Form() {
 }
 
 Shape* Form::shape(std::string_view name) {
-    if (name == "shpPlayer1") return &shpPlayer1;
-    if (name == "shpPlayer2") return &shpPlayer2;
-    if (name == "shpBall") return &shpBall;
-    if (name == "shpWallBottom") return &shpWallBottom;
-    if (name == "shpWallTop") return &shpWallTop;
+    if (name == "shpPlayer1")
+        return &shpPlayer1;
+    if (name == "shpPlayer2")
+        return &shpPlayer2;
+    if (name == "shpBall")
+        return &shpBall;
+    if (name == "shpWallBottom")
+        return &shpWallBottom;
+    if (name == "shpWallTop")
+        return &shpWallTop;
     return nullptr;
 }
 
 Label* Form::label(std::string_view name) {
-    if (name == "Label1") return &Label1;
-    if (name == "Label2") return &Label2;
+    if (name == "Label1")
+        return &Label1;
+    if (name == "Label2")
+        return &Label2;
     return nullptr;
 }
 
 CommandButton* Form::button(std::string_view name) {
-    if (name == "cmdExit") return &cmdExit;
-    if (name == "cmdNewGame") return &cmdNewGame;
+    if (name == "cmdExit")
+        return &cmdExit;
+    if (name == "cmdNewGame")
+        return &cmdNewGame;
     return nullptr;
 }
 
 Timer* Form::timer(std::string_view name) {
-    if (name == "Timer1") return &Timer1;
+    if (name == "Timer1")
+        return &Timer1;
     return nullptr;
 }
 

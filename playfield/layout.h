@@ -31,18 +31,19 @@ struct LayoutRow {
     float width;
     float height;
     std::string_view caption;
-    Colour fill;     // shapes: the inside; labels and buttons: the background
-    Colour outline;  // shapes: the outline; labels: the text
-    bool visible;                  // for the timer: enabled
-    int32_t interval;              // the timer's period in milliseconds
-    std::optional<int> tabIndex;   // only labels and buttons have one
+    Colour fill;                  // shapes: the inside; labels and buttons: the background
+    Colour outline;               // shapes: the outline; labels: the text
+    bool visible;                 // for the timer: enabled
+    int32_t interval;             // the timer's period in milliseconds
+    std::optional<int> tabIndex;  // only labels and buttons have one
 };
 
 // In the order of the layout data, which is also the order of drawing.
 inline constexpr std::array<LayoutRow, 10> kLayout{{
-    {"cmdExit", ObjectKind::CommandButton, 7800, 6120, 615, 255, "Exit", kBlack, kBlack, false, 0, 2},
-    {"cmdNewGame", ObjectKind::CommandButton, 7080, 6120, 615, 255, "Play", kBlack, kBlack, false, 0,
-     3},
+    {"cmdExit", ObjectKind::CommandButton, 7800, 6120, 615, 255, "Exit", kBlack, kBlack, false, 0,
+     2},
+    {"cmdNewGame", ObjectKind::CommandButton, 7080, 6120, 615, 255, "Play", kBlack, kBlack, false,
+     0, 3},
     {"Timer1", ObjectKind::Timer, 0, 0, 0, 0, "", kBlack, kBlack, true, 1, std::nullopt},
     {"Label2", ObjectKind::Label, 5400, 6120, 1095, 249, "Game Over!", kBlack, kWhite, true, 0, 1},
     {"Label1", ObjectKind::Label, 4320, 6120, 855, 255, "", kBlack, kWhite, true, 0, 0},
@@ -74,7 +75,7 @@ struct WindowSettings {
     std::string_view applicationId;
 };
 
-inline constexpr WindowSettings kWindow{"Zovi", kBlack, 10212, 6660, 10215, 6675, 15,
-                                        "org.zovi.Zovi"};
+inline constexpr WindowSettings kWindow{"Zovi", kBlack, 10212, 6660,
+                                        10215,  6675,   15,    "org.zovi.Zovi"};
 
 }  // namespace playfield

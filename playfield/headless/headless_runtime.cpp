@@ -26,7 +26,9 @@ void HeadlessRuntime::queueRandom(float value) {
     queue_.push_back(value);
 }
 
-void HeadlessRuntime::useGenerator(uint32_t seed) { generator_ = seed == 0 ? 1 : seed; }
+void HeadlessRuntime::useGenerator(uint32_t seed) {
+    generator_ = seed == 0 ? 1 : seed;
+}
 
 void HeadlessRuntime::moveWindow(float left, int32_t top) {
     windowLeft_ = left;
@@ -98,6 +100,8 @@ uint64_t HeadlessRuntime::tick(uint64_t count) {
     return delivered;
 }
 
-void HeadlessRuntime::close() { ended_ = true; }
+void HeadlessRuntime::close() {
+    ended_ = true;
+}
 
 }  // namespace playfield::headless

@@ -22,7 +22,7 @@ inline const playfield::LayoutRow& row(std::string_view name) {
 }
 
 class GameTest : public ::testing::Test {
-  protected:
+protected:
     GameTest() { runtime.attach(form); }
 
     void load(float firstDraw = 0.5f) {

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the game into a scratch DESTDIR and checks the installed files the way a desktop
+# and a software centre read them: desktop-file-validate, appstreamcli, one id for all.
+# Usage: check_install.sh BUILD_DIR SCRATCH_DIR VERSION APP_ID_PROGRAM HAS_BINARY(0|1)
+set -euo pipefail
+
+build_dir=$1
+scratch=$2
+version=$3
+app_id_program=$4
+has_binary=$5
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+need() {
+    command -v "$1" >/dev/null || fail "$1 is not installed (Debian package $2; make test installs it)"
+}
+need desktop-file-validate desktop-file-utils
+need appstreamcli appstream
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+DESTDIR="$scratch" cmake --install "$build_dir" --component game --prefix /usr >"$scratch.log" ||
+    fail "cmake --install failed: $(cat "$scratch.log")"
+root=$scratch/usr
+
+app_id=$("$app_id_program")
+[[ $app_id == *.*.* ]] || fail "the window's application id '$app_id' is not reverse-DNS"
+
+desktop=$root/share/applications/$app_id.desktop
+icon=$root/share/icons/hicolor/scalable/apps/$app_id.svg
+metainfo=$root/share/metainfo/$app_id.metainfo.xml
+expected=("$desktop" "$icon" "$metainfo" "$root/share/doc/zovi/copyright")
+[[ $has_binary == 1 ]] && expected+=("$root/bin/zovi")
+for f in "${expected[@]}"; do
+    [[ -f $f ]] || fail "not installed: ${f#"$scratch"}"
+done
+if [[ $has_binary == 1 ]]; then
+    [[ -x $root/bin/zovi ]] || fail "/usr/bin/zovi is not executable"
+fi
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects ${desktop#"$scratch"}"
+appstreamcli validate --no-net "$metainfo" ||
+    fail "appstreamcli validate rejects ${metainfo#"$scratch"}"
+# The tree as a whole: metadata, the desktop entry it launches and its icon together.
+appstreamcli validate-tree --no-net "$scratch" || fail "appstreamcli validate-tree rejects the tree"
+
+# The menu entry must start the installed binary and show the installed icon.
+key() { sed -n "s/^$1=//p" "$desktop"; }
+[[ $(key Name) == Zovi ]] || fail "desktop entry Name is '$(key Name)', not Zovi"
+[[ $(key Exec) == zovi ]] || fail "desktop entry Exec is '$(key Exec)', not zovi"
+[[ $(key Icon) == "$app_id" ]] || fail "desktop entry Icon is '$(key Icon)', not $app_id"
+[[ $(key Categories) == *Game\;*ArcadeGame\;* ]] ||
+    fail "desktop entry Categories '$(key Categories)' lack Game;ArcadeGame;"
+
+grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "metainfo does not launch $app_id.desktop"
+grep -q "<release version=\"$version\"" "$metainfo" ||
+    fail "metainfo has no release $version (the project version)"
+grep -q '<content_rating type="oars-' "$metainfo" || fail "metainfo has no OARS content rating"
+grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no default screenshot"
+
+rm -rf "$scratch" "$scratch.log"
+echo "installed files valid for $app_id $version"

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The zovi executable: builds the game's window, runs start-up, shows it and hands control
+// to the event loop until Exit, a closed window or a run-time error ends the program.
+#include <QApplication>
+#include <QIcon>
+
+#include "game/form1.h"
+#include "playfield/qt/application.h"
+#include "playfield/qt/qt_runtime.h"
+
+int main(int argc, char** argv) {
+    const auto application = playfield::qt::openApplication(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.zovi.Zovi.svg")));
+
+    playfield::qt::QtRuntime runtime;
+    game::Form1 form(runtime);
+    runtime.attach(form);
+    QObject::connect(&runtime, &playfield::qt::QtRuntime::finished, application.get(),
+                     &QCoreApplication::exit);
+    if (!runtime.start()) {
+        return *runtime.exitStatus();  // ended during start-up, before the loop ran
+    }
+    const int status = QApplication::exec();
+    return runtime.exitStatus().value_or(status);
+}

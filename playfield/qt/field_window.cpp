@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+#include "playfield/qt/field_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPen>
+
+#include "playfield/layout.h"
+#include "playfield/qt/key_codes.h"
+#include "playfield/qt/scale_transform.h"
+
+namespace playfield::qt {
+
+namespace {
+
+QColor toQColor(Colour colour) {
+    return {colour.red, colour.green, colour.blue};
+}
+
+QRectF box(float left, float top, float width, float height) {
+    return {static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
+            static_cast<double>(height)};
+}
+
+// The outline is stroked centred on the box's edge first and the box filled over it, so a
+// wall under two pixels high still shows its white fill, its black outline falling on the
+// field around it.
+void paintShape(QPainter& painter, const LayoutRow& row, const Shape& shape) {
+    if (!shape.Visible) {
+        return;
+    }
+    const QRectF figure = box(shape.Left, shape.Top, shape.Width, shape.Height);
+    QPen outline(toQColor(row.outline));
+    outline.setCosmetic(true);  // a thin line whatever the scale
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    const bool circle = row.kind == ObjectKind::Circle;
+    circle ? painter.drawEllipse(figure) : painter.drawRect(figure);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(row.fill));
+    circle ? painter.drawEllipse(figure) : painter.drawRect(figure);
+}
+
+// The text in its colour straight over the field: the label's background never shows.
+// Drawn in pixels, so the font keeps its size; it may run past the label's box.
+void paintLabel(QPainter& painter, const QTransform& toPixels, const LayoutRow& row,
+                const Label& label) {
+    if (!label.Visible || label.Caption.empty()) {
+        return;
+    }
+    const QRectF area = toPixels.mapRect(box(label.Left, label.Top, label.Width, label.Height));
+    painter.setPen(toQColor(row.outline));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                     QString::fromStdString(label.Caption));
+}
+
+}  // namespace
+
+FieldWindow::FieldWindow(Form& form)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      form_(form),
+      exitButton_(this),
+      playButton_(this) {
+    setWindowTitle(
+        QString::fromUtf8(kWindow.title.data(), static_cast<qsizetype>(kWindow.title.size())));
+    setFixedSize(clientSizePixels());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The window takes the keyboard only when no shown button can: see syncWithObjects.
+    setFocusPolicy(Qt::NoFocus);
+    for (QPushButton* button : {&exitButton_, &playButton_}) {
+        button->setAutoDefault(true);  // Enter clicks the focused button, as Space does
+        button->hide();
+    }
+    QWidget::setTabOrder(&exitButton_, &playButton_);
+    syncWithObjects();
+}
+
+void FieldWindow::syncWithObjects() {
+    syncButton(exitButton_, form_.cmdExit);
+    syncButton(playButton_, form_.cmdNewGame);
+    if (!buttonHoldsFocus()) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    update();
+}
+
+void FieldWindow::syncButton(QPushButton& widget, const CommandButton& object) {
+    const QString caption = QString::fromStdString(object.Caption);
+    if (widget.text() != caption) {
+        widget.setText(caption);
+    }
+    const QRect place =
+        scaleToPixels().mapRect(box(object.Left, object.Top, object.Width, object.Height)).toRect();
+    if (widget.geometry() != place) {
+        widget.setGeometry(place);
+    }
+    const bool appears = object.Visible && widget.isHidden();
+    widget.setVisible(object.Visible);
+    // Buttons that come back (start-up, game over) bring the keyboard to Play, so Enter
+    // or Space starts a game.
+    if (appears && &widget == &playButton_) {
+        playButton_.setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool FieldWindow::buttonHoldsFocus() const {
+    const QWidget* focused = focusWidget();
+    return (focused == &exitButton_ || focused == &playButton_) && !focused->isHidden();
+}
+
+void FieldWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(kWindow.background));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QTransform toPixels = scaleToPixels();
+    // In the order of the layout data; the buttons are widgets and the timer has no look.
+    for (const LayoutRow& row : kLayout) {
+        switch (row.kind) {
+            case ObjectKind::Rectangle:
+            case ObjectKind::Circle:
+                painter.setTransform(toPixels);
+                paintShape(painter, row, *form_.shape(row.name));
+                break;
+            case ObjectKind::Label:
+                painter.resetTransform();
+                paintLabel(painter, toPixels, row, *form_.label(row.name));
+                break;
+            case ObjectKind::CommandButton:
+            case ObjectKind::Timer:
+                break;
+        }
+    }
+}
+
+// A key reaches the game only while no shown button holds the focus. A focused button
+// passes on the keys it does not use (the arrows among them); they stop here.
+void FieldWindow::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (buttonHoldsFocus()) {
+        return;
+    }
+    emit keyDown(virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier)),
+                 shiftBits(event->modifiers()));
+}
+
+// Auto-repeat arrives as release and press pairs; only the real release stops the paddle.
+void FieldWindow::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    if (buttonHoldsFocus() || event->isAutoRepeat()) {
+        return;
+    }
+    emit keyUp(virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier)),
+               shiftBits(event->modifiers()));
+}
+
+void FieldWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closeRequested();
+}
+
+}  // namespace playfield::qt

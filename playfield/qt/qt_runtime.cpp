@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+#include "playfield/qt/qt_runtime.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QScreen>
+
+#include "playfield/layout.h"
+#include "playfield/qt/beeper.h"
+#include "playfield/qt/field_window.h"
+#include "playfield/qt/scale_transform.h"
+#include "playfield/qt/tick_timer.h"
+#include "playfield/runtime_error.h"
+
+namespace playfield::qt {
+
+namespace {
+
+QString titleText() {
+    return QString::fromUtf8(kWindow.title.data(), static_cast<qsizetype>(kWindow.title.size()));
+}
+
+}  // namespace
+
+QtRuntime::QtRuntime()
+    : timer_(std::make_unique<TickTimer>([this] { tick(); })),
+      beeper_(std::make_unique<Beeper>()),
+      reporter_([this](const std::string& text) {
+          QMessageBox::critical(window_.get(), titleText(), QString::fromStdString(text));
+      }) {}
+
+QtRuntime::~QtRuntime() = default;
+
+void QtRuntime::attach(Form& form) {
+    form_ = &form;
+    window_ = std::make_unique<FieldWindow>(form);
+    connect(&window_->playButton(), &QPushButton::clicked, this, &QtRuntime::clickPlay);
+    connect(&window_->exitButton(), &QPushButton::clicked, this, &QtRuntime::clickExit);
+    connect(window_.get(), &FieldWindow::keyDown, this, [this](int16_t keyCode, int16_t shift) {
+        deliver([=](Form& f) { f.Form_KeyDown(keyCode, shift); });
+    });
+    connect(window_.get(), &FieldWindow::keyUp, this, [this](int16_t keyCode, int16_t shift) {
+        deliver([=](Form& f) { f.Form_KeyUp(keyCode, shift); });
+    });
+    connect(window_.get(), &FieldWindow::closeRequested, this, [this] {
+        if (!hasEnded()) {
+            end();
+        }
+    });
+}
+
+bool QtRuntime::start() {
+    deliver([](Form& f) { f.Form_Load(); });
+    if (hasEnded()) {
+        return false;
+    }
+    window_->show();
+    return true;
+}
+
+template <typename Handler>
+void QtRuntime::deliver(Handler&& handler) {
+    if (form_ == nullptr || hasEnded()) {
+        return;
+    }
+    try {
+        handler(*form_);
+    } catch (const RunTimeError& error) {
+        fail(error.what());
+        return;
+    }
+    if (hasEnded()) {
+        return;
+    }
+    // The view pulls: the widgets and the timer follow the objects as the handler left them.
+    window_->syncWithObjects();
+    timer_->setInterval(form_->Timer1.Interval);
+}
+
+// A hidden button takes no click, however the click came.
+void QtRuntime::clickPlay() {
+    if (form_ != nullptr && form_->cmdNewGame.Visible) {
+        deliver([](Form& f) { f.cmdNewGame_Click(); });
+    }
+}
+
+void QtRuntime::clickExit() {
+    if (form_ != nullptr && form_->cmdExit.Visible) {
+        deliver([](Form& f) { f.cmdExit_Click(); });
+    }
+}
+
+void QtRuntime::tick() {
+    if (form_ == nullptr || hasEnded() || form_->Timer1.Interval == 0) {
+        return;
+    }
+    ++ticks_;
+    deliver([](Form& f) { f.Timer1_Timer(); });
+    if (tickObserver && !hasEnded()) {
+        tickObserver();
+    }
+}
+
+void QtRuntime::fail(const std::string& text) {
+    timer_->setInterval(0);
+    exitStatus_ = 1;  // nothing more is delivered, also while the report is on screen
+    std::fprintf(stderr, "zovi: run-time error: %s\n", text.c_str());
+    std::fflush(stderr);
+    if (reporter_) {
+        reporter_(text);
+    }
+    finish(1);
+}
+
+void QtRuntime::end() {
+    finish(0);
+}
+
+void QtRuntime::finish(int status) {
+    timer_->setInterval(0);
+    exitStatus_ = status;
+    emit finished(status);
+}
+
+double QtRuntime::tickPeriodMs() const {
+    return timer_->isRunning() ? timer_->periodMs() : 0;
+}
+
+bool QtRuntime::hasAudioOutput() const {
+    return beeper_->hasAudioOutput();
+}
+
+// ---- Services ---------------------------------------------------------------------------
+
+float QtRuntime::screenWidth() {
+    return pixelsToTwips(window_->screen()->geometry().width());
+}
+
+float QtRuntime::screenHeight() {
+    return pixelsToTwips(window_->screen()->geometry().height());
+}
+
+// The outer size, frame included. Before the window is first shown the frame is not known
+// yet and the size is that of the client area.
+float QtRuntime::windowWidth() {
+    return pixelsToTwips(window_->frameGeometry().width());
+}
+
+float QtRuntime::windowHeight() {
+    return pixelsToTwips(window_->frameGeometry().height());
+}
+
+// The place of a window is that of its outer top-left corner. Where the platform does not
+// let a client place its window, this does nothing.
+void QtRuntime::moveWindow(float left, int32_t top) {
+    window_->move(static_cast<int>(std::lround(twipsToPixels(left))),
+                  static_cast<int>(std::lround(twipsToPixels(top))));
+}
+
+void QtRuntime::beep() {
+    beeper_->beep();
+}
+
+// 24 random bits make a single in [0, 1) exactly.
+float QtRuntime::random() {
+    constexpr uint32_t kSteps = 1u << 24;
+    return static_cast<float>(QRandomGenerator::global()->bounded(kSteps)) * 0x1p-24f;
+}
+
+}  // namespace playfield::qt

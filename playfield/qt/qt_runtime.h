@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// The desktop runtime: the game's window on Qt. It delivers clicks, keys and ticks to the
+// form's handlers one at a time; after each handler it brings the window in line with the
+// objects. A run-time error raised by a handler is reported and ends the program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QObject>
+
+#include "playfield/form.h"
+#include "playfield/runtime.h"
+
+namespace playfield::qt {
+
+class Beeper;
+class FieldWindow;
+class TickTimer;
+
+class QtRuntime final : public QObject, public Runtime {
+    Q_OBJECT
+
+public:
+    // Shows the error's text to the user; the default shows a message box.
+    using ErrorReporter = std::function<void(const std::string& text)>;
+
+    // Needs a QApplication.
+    QtRuntime();
+    ~QtRuntime() override;
+
+    // Builds the window for `form`, whose handlers the events go to. Call once.
+    void attach(Form& form);
+    // Runs Form_Load, then shows the window. Returns false when the program ended there.
+    bool start();
+
+    void setErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
+    // Called after each delivered tick, once the window is in line with the objects.
+    // For programs that measure the runtime; the game does not use it.
+    std::function<void()> tickObserver;
+
+    FieldWindow& window() { return *window_; }
+    uint64_t ticks() const { return ticks_; }
+    bool hasEnded() const { return exitStatus_.has_value(); }
+    // The program's exit status once it has ended: 0 for Exit or a closed window, 1 after
+    // a run-time error.
+    std::optional<int> exitStatus() const { return exitStatus_; }
+    // The period the timer is running with, in ms, or 0 while it is stopped.
+    double tickPeriodMs() const;
+    bool hasAudioOutput() const;
+
+    // ---- The services the game calls
+    float screenWidth() override;
+    float screenHeight() override;
+    float windowWidth() override;
+    float windowHeight() override;
+    void moveWindow(float left, int32_t top) override;
+    void beep() override;
+    float random() override;
+    void end() override;
+
+signals:
+    // The program has ended with `status`; connect it to QCoreApplication::exit.
+    void finished(int status);
+
+private:
+    template <typename Handler>
+    void deliver(Handler&& handler);
+    void clickPlay();
+    void clickExit();
+    void tick();
+    void fail(const std::string& text);
+    void finish(int status);
+
+    Form* form_ = nullptr;
+    std::unique_ptr<FieldWindow> window_;
+    std::unique_ptr<TickTimer> timer_;
+    std::unique_ptr<Beeper> beeper_;
+    ErrorReporter reporter_;
+    uint64_t ticks_ = 0;
+    std::optional<int> exitStatus_;
+};
+
+}  // namespace playfield::qt

@@ -2,7 +2,8 @@
 // An automatic player for the benchmarks and the allocation test: it steers the left paddle
 // towards the ball with the arrow keys, lets every third ball coming its way go by so that
 // balls are lost and served, and keeps counts of what the play held. Header only, and it
-// allocates nothing, so it can sit inside a timed or counted loop.
+// allocates nothing, so it can sit inside a timed or counted loop. The steering alone needs
+// no runtime, so the window benchmark's program plays with it too.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,29 @@
 #include "playfield/headless/headless_runtime.h"
 
 namespace bench {
+
+// The arrow key a player holds for the coming tick, 0 for none: towards the ball while it
+// comes (unless this ball is let pass), back to the middle of the field while it goes.
+// The paddle stops within a dead band of its target, so it does not dither.
+inline int16_t steeringKey(const game::Form1& form, bool letPass) {
+    constexpr float kDeadBand = 75;
+    const playfield::Shape& ball = form.shpBall;
+    const playfield::Shape& paddle = form.shpPlayer1;
+    const bool coming = form.state.ballStepX < 0;
+    if (coming && letPass) {
+        return 0;
+    }
+    const float target =
+        coming ? ball.Top + ball.Height / 2 : (form.shpWallTop.Top + form.shpWallBottom.Top) / 2;
+    const float centre = paddle.Top + paddle.Height / 2;
+    if (target < centre - kDeadBand) {
+        return game::kKeyUp;
+    }
+    if (target > centre + kDeadBand) {
+        return game::kKeyDown;
+    }
+    return 0;
+}
 
 struct PlayCounts {
     uint64_t ticks = 0;
@@ -22,7 +46,7 @@ struct PlayCounts {
 };
 
 class AutoPlayer {
-  public:
+public:
     AutoPlayer(playfield::headless::HeadlessRuntime& runtime, game::Form1& form)
         : runtime_(runtime), form_(form) {}
 
@@ -83,31 +107,14 @@ class AutoPlayer {
 
     const PlayCounts& counts() const { return counts_; }
 
-  private:
+private:
     static constexpr int kRepeatTicks = 2;
-    // The paddle stops within this many units of its target, so it does not dither.
-    static constexpr float kDeadBand = 75;
     // Every third ball coming towards the player is left alone.
     static constexpr uint64_t kMissEvery = 3;
 
     int16_t wantedKey() const {
-        const playfield::Shape& ball = form_.shpBall;
-        const playfield::Shape& paddle = form_.shpPlayer1;
-        const bool coming = form_.state.ballStepX < 0;
-        if (coming && approaches_ % kMissEvery == kMissEvery - 1) {
-            return 0;
-        }
-        // Towards the ball while it comes, back to the middle of the field while it goes.
-        const float target = coming ? ball.Top + ball.Height / 2
-                                    : (form_.shpWallTop.Top + form_.shpWallBottom.Top) / 2;
-        const float centre = paddle.Top + paddle.Height / 2;
-        if (target < centre - kDeadBand) {
-            return game::kKeyUp;
-        }
-        if (target > centre + kDeadBand) {
-            return game::kKeyDown;
-        }
-        return 0;
+        const bool letPass = approaches_ % kMissEvery == kMissEvery - 1;
+        return steeringKey(form_, letPass);
     }
 
     void send(bool down, int16_t key) {

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include "bench/qt_probe.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+
+#include <QApplication>
+#include <QEvent>
+#include <QSocketNotifier>
+
+namespace bench {
+
+namespace {
+
+// Room for minutes of ticks and paints, so recording never grows a vector while measured.
+constexpr std::size_t kReserved = 1 << 16;
+
+// The signal handler may only write to a descriptor; the event loop reads the other end.
+int signalPipe[2] = {-1, -1};
+
+void onTerminate(int /*signal*/) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+}
+
+}  // namespace
+
+int64_t monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+Probe::Probe(QApplication& app) {
+    paints_.reserve(kReserved);
+    ticks_.reserve(kReserved);
+    app.installEventFilter(this);
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
+            QApplication::quit();
+        });
+        struct sigaction action {};
+        action.sa_handler = onTerminate;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+    } else {
+        std::perror("socketpair");
+    }
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, this, [this] { report(); });
+}
+
+Probe::~Probe() {
+    if (qApp != nullptr) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool Probe::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        paints_.push_back(monotonicNs());
+    }
+    return false;
+}
+
+void Probe::report() const {
+    for (const int64_t t : paints_) {
+        std::printf("paint %lld\n", static_cast<long long>(t));
+    }
+    for (const int64_t t : ticks_) {
+        std::printf("tick %lld\n", static_cast<long long>(t));
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace bench

@@ -26,7 +26,8 @@ fail() {
 command -v hardening-check >/dev/null ||
     fail "hardening-check is not installed (Debian package devscripts; make test installs it)"
 
-# PIE, stack protector, RELRO and BIND_NOW, on every binary.
+# PIE, stack protector, RELRO and BIND_NOW, on every binary. The report's fortify line is
+# printed too, for the record only (see above).
 for bin in "$probe" ${zovi:+"$zovi"}; do
     hardening-check --nocfprotection --nofortify "$bin" ||
         fail "$(basename "$bin") lacks hardening (see above)"
@@ -48,7 +49,5 @@ if [[ -n $zovi ]]; then
     unfortified=$(grep -v -- '-D_FORTIFY_SOURCE=2' <<<"$commands" || true)
     [[ -z $unfortified ]] || fail "zovi sources compiled without -D_FORTIFY_SOURCE=2:
 $unfortified"
-    # For the record only (see above): what hardening-check makes of the game's libc calls.
-    hardening-check --nocfprotection "$zovi" | grep 'Fortify' || true
 fi
 echo "hardened"

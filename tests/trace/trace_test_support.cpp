@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+#include "tests/trace/trace_test_support.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+
+#include "tools/trace_session.h"
+
+extern char** environ;
+
+namespace trace::testing {
+
+namespace {
+
+std::string scratchPath(const std::string& suffix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
+                                       : std::string("trace");
+    for (char& c : name) {
+        if (c == '/')
+            c = '_';
+    }
+    return ::testing::TempDir() + "zovi-trace-" + name + "-" + std::to_string(::getpid()) + suffix;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+void expectKeys(const Json& object, const std::vector<std::string>& keys,
+                const std::string& where) {
+    ASSERT_TRUE(object.is_object()) << where;
+    EXPECT_EQ(object.size(), keys.size()) << where << ": " << object.dump();
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(object.contains(key)) << where << " lacks " << key;
+    }
+}
+
+void expectIntegers(const Json& object, const std::vector<std::string>& keys,
+                    const std::string& where) {
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(object.contains(key) && object[key].is_number_integer())
+            << where << "." << key << " is not an integer";
+    }
+}
+
+void expectNumbers(const Json& object, const std::vector<std::string>& keys,
+                   const std::string& where) {
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(object.contains(key) && object[key].is_number())
+            << where << "." << key << " is not a number";
+    }
+}
+
+}  // namespace
+
+Outcome runInProcess(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome run;
+    run.exit = runTrace(in, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+Outcome runExecutable(const std::string& script) {
+    const std::string inPath = scratchPath(".in");
+    const std::string outPath = scratchPath(".out");
+    const std::string errPath = scratchPath(".err");
+    writeFile(inPath, script);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    char* argv[] = {const_cast<char*>(ZOVI_TRACE_EXE), nullptr};
+    pid_t pid = 0;
+    Outcome run;
+    const int spawned = posix_spawn(&pid, ZOVI_TRACE_EXE, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << ZOVI_TRACE_EXE;
+        return run;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    ::unlink(inPath.c_str());
+    ::unlink(outPath.c_str());
+    ::unlink(errPath.c_str());
+    return run;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<Json> parseLines(const std::string& out) {
+    std::vector<Json> lines;
+    for (const std::string& text : splitLines(out)) {
+        Json line = Json::parse(text, nullptr, false);
+        EXPECT_FALSE(line.is_discarded()) << "not JSON: " << text;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void expectOutputShape(const Json& line) {
+    expectKeys(line,
+               {"line", "cmd", "ticks", "beeps", "ended", "error", "window", "state", "objects"},
+               "line");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    expectIntegers(line, {"line", "ticks", "beeps"}, "line");
+    EXPECT_TRUE(line["cmd"].is_string());
+    EXPECT_TRUE(line["ended"].is_boolean());
+    EXPECT_TRUE(line["error"].is_null() || line["error"].is_string());
+
+    const Json& window = line["window"];
+    expectKeys(window, {"Caption", "Left", "Top", "Width", "Height"}, "window");
+    EXPECT_EQ(window.value("Caption", Json()), Json("Zovi"));
+    expectNumbers(window, {"Left", "Width", "Height"}, "window");
+    expectIntegers(window, {"Top"}, "window");
+
+    const std::vector<std::string> fields = {"ballStepY",      "ballStepX",    "paddleStep",
+                                             "paddleStartTop", "ballStartTop", "ballStartLeft",
+                                             "ballNumber"};
+    expectKeys(line["state"], fields, "state");
+    expectIntegers(line["state"], fields, "state");
+
+    const Json& objects = line["objects"];
+    expectKeys(objects,
+               {"shpBall", "shpPlayer1", "shpPlayer2", "shpWallTop", "shpWallBottom", "Label1",
+                "Label2", "cmdNewGame", "cmdExit", "Timer1"},
+               "objects");
+    for (const char* shape :
+         {"shpBall", "shpPlayer1", "shpPlayer2", "shpWallTop", "shpWallBottom"}) {
+        const Json& s = objects.value(shape, Json::object());
+        expectKeys(s, {"Left", "Top", "Width", "Height", "Visible"}, shape);
+        expectNumbers(s, {"Left", "Top", "Width", "Height"}, shape);
+        EXPECT_TRUE(s.value("Visible", Json()).is_boolean()) << shape;
+    }
+    for (const char* captioned : {"Label1", "Label2", "cmdNewGame", "cmdExit"}) {
+        const Json& c = objects.value(captioned, Json::object());
+        expectKeys(c, {"Caption", "Visible"}, captioned);
+        EXPECT_TRUE(c.value("Caption", Json()).is_string()) << captioned;
+        EXPECT_TRUE(c.value("Visible", Json()).is_boolean()) << captioned;
+    }
+    expectKeys(objects.value("Timer1", Json::object()), {"Interval"}, "Timer1");
+    expectIntegers(objects.value("Timer1", Json::object()), {"Interval"}, "Timer1");
+}
+
+void expectSubset(const Json& expected, const Json& actual, const std::string& where) {
+    if (expected.is_object()) {
+        ASSERT_TRUE(actual.is_object()) << where << ": " << actual.dump();
+        for (const auto& [key, value] : expected.items()) {
+            ASSERT_TRUE(actual.contains(key)) << where << " lacks " << key;
+            expectSubset(value, actual[key], where + "." + key);
+        }
+    } else if (expected.is_number()) {
+        ASSERT_TRUE(actual.is_number()) << where << ": " << actual.dump();
+        // Exact: a single, a 16- or 32-bit integer and a count all convert to double
+        // without loss.
+        EXPECT_EQ(expected.get<double>(), actual.get<double>())
+            << where << ": expected " << expected.dump() << ", got " << actual.dump();
+    } else {
+        EXPECT_EQ(expected, actual) << where;
+    }
+}
+
+}  // namespace trace::testing

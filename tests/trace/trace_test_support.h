@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// Helpers for the trace tests: running a script in-process or through the real
+// executable, reading its JSON lines with singles kept as singles, checking that a line
+// has every key of the output and nothing else, and comparing lines as JSON values.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace trace::testing {
+
+// Singles parse to the nearest single, so a number compares exactly with what was stored.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, float>;
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome runInProcess(const std::string& script);
+Outcome runExecutable(const std::string& script);
+
+// One JSON value per output line; fails the test on a line that does not parse.
+std::vector<Json> parseLines(const std::string& out);
+std::vector<std::string> splitLines(const std::string& text);
+
+// Every key of an output line is present, with the right type, and no other key.
+void expectOutputShape(const Json& line);
+
+// Every key in expected is in actual with an equal value; numbers compare exactly as
+// reals, so 4920 matches 4920.0 and 0.1 matches the single nearest 0.1.
+void expectSubset(const Json& expected, const Json& actual, const std::string& where);
+
+std::string readFile(const std::string& path);
+
+}  // namespace trace::testing

@@ -166,14 +166,14 @@ void expectArguments(const Line& line, std::size_t least, std::size_t most) {
 }
 
 class Session {
-  public:
+public:
     Session() { runtime_.attach(form_); }
 
     // Carries out one command line. Returns false once the tool should stop reading.
     bool run(const Line& line, int64_t number, std::ostream& out);
     bool failed() const { return runtime_.error().has_value(); }
 
-  private:
+private:
     void dispatch(const Line& line);
     void requireLoaded(std::string_view command) const;
     void set(const Line& line);

@@ -53,6 +53,9 @@ void QtRuntime::attach(Form& form) {
 }
 
 bool QtRuntime::start() {
+    // With its platform window created, the window's outer size includes any frame the
+    // platform knows of before the window is first shown.
+    window_->winId();
     deliver([](Form& f) { f.Form_Load(); });
     if (hasEnded()) {
         return false;

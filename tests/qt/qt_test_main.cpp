@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// Runs the window tests inside a QApplication. Listing the tests needs no display.
+#include <cstring>
+#include <memory>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "qt_test_support.h"
+
+namespace qt_test {
+double expectedDevicePixelRatio = 0;
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    constexpr const char* kRatioOption = "--expect-device-pixel-ratio=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kRatioOption, std::strlen(kRatioOption)) == 0) {
+            qt_test::expectedDevicePixelRatio = std::atof(argv[i] + std::strlen(kRatioOption));
+        }
+    }
+    std::unique_ptr<QApplication> application;
+    if (!::testing::GTEST_FLAG(list_tests)) {
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the real zovi binary on a private X server: finds its window, starts a game with
+# the keyboard, sees the yellow ball on a screenshot, closes the window through the close
+# protocol and expects exit status 0.
+# Usage: smoke_xvfb.sh ZOVI CLOSE_WINDOW WORK_DIR
+set -euo pipefail
+zovi=$1
+close_window=$2
+work=$3
+mkdir -p "$work"
+
+cleanup() {
+    [[ -n ${zovi_pid:-} ]] && kill "$zovi_pid" 2>/dev/null || true
+    [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Xvfb picks a free display and writes its number on fd 3.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+export QT_QPA_PLATFORM=xcb
+
+"$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
+zovi_pid=$!
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Zovi$' 2>/dev/null | head -n 1 || true)
+    [[ -n $window ]] && break
+    sleep 0.1
+done
+[[ -n $window ]] || fail "no window titled Zovi"
+geometry=$(xdotool getwindowgeometry "$window")
+echo "$geometry"
+grep -q 'Geometry: 681x444' <<< "$geometry" || fail "window is not 681x444"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "window has no icon"
+
+yellow_share() {  # the share of yellow pixels in a screenshot of the window
+    import -window "$window" "$work/$1.png"
+    convert "$work/$1.png" -fuzz 10% -fill black +opaque '#ffff00' -fill white -opaque '#ffff00' \
+        -colorspace gray -format '%[fx:mean]' info:
+}
+before=$(yellow_share before-play)
+[[ $before == 0 ]] || fail "yellow on screen before Play ($before)"
+
+# Play holds the focus when the window first shows: Return starts a game.
+xdotool windowfocus --sync "$window"
+xdotool key Return
+sleep 0.5
+after=$(yellow_share after-play)
+echo "yellow share after Play: $after"
+awk -v s="$after" 'BEGIN { exit !(s > 0) }' || fail "no yellow ball after Play"
+kill -0 "$zovi_pid" 2>/dev/null || fail "zovi is gone during the game"
+
+"$close_window" "$window"
+status=0
+for _ in $(seq 50); do kill -0 "$zovi_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$zovi_pid" 2>/dev/null && fail "zovi still runs after its window was closed"
+wait "$zovi_pid" || status=$?
+zovi_pid=""
+[[ $status == 0 ]] || { cat "$work/zovi.err" >&2; fail "exit status $status after close"; }
+echo "PASS"

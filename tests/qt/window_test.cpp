@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: MIT
+// The game's real window on the offscreen platform: its settings, what a grabbed frame
+// shows, clicks, focus and keys, the timer, and how the program ends.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "game/form1.h"
+#include "game/numeric.h"
+#include "playfield/layout.h"
+#include "playfield/qt/field_window.h"
+#include "playfield/qt/qt_runtime.h"
+#include "playfield/qt/scale_transform.h"
+#include "qt_test_support.h"
+
+namespace {
+
+using playfield::qt::FieldWindow;
+using playfield::qt::QtRuntime;
+using playfield::qt::scaleToPixels;
+using qt_test::waitUntil;
+
+bool isWhite(QColor c) {
+    return c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+bool isBlack(QColor c) {
+    return c.red() < 30 && c.green() < 30 && c.blue() < 30;
+}
+bool isYellow(QColor c) {
+    return c.red() > 200 && c.green() > 200 && c.blue() < 80;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime.setErrorReporter([this](const std::string& text) { reported.push_back(text); });
+        runtime.attach(form);
+        ASSERT_TRUE(runtime.start());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    FieldWindow& window() { return runtime.window(); }
+    QWindow* handle() { return window().windowHandle(); }
+
+    // A frame as the window draws it now, at the device pixel ratio.
+    QImage frame() { return window().grab().toImage(); }
+
+    // The device pixel of `image` at the centre of a box in scale units.
+    static QColor colourAtCentre(const QImage& image, float left, float top, float width,
+                                 float height) {
+        const QPointF centre = scaleToPixels().map(QPointF(left + width / 2, top + height / 2)) *
+                               image.devicePixelRatio();
+        return image.pixelColor(static_cast<int>(centre.x()), static_cast<int>(centre.y()));
+    }
+    template <typename Object>
+    static QColor colourAtCentre(const QImage& image, const Object& o) {
+        return colourAtCentre(image, o.Left, o.Top, o.Width, o.Height);
+    }
+
+    // The centre of a button in the window's pixels, where a click on the window lands.
+    static QPoint centreOf(const playfield::CommandButton& button) {
+        return scaleToPixels()
+            .map(QPointF(button.Left + button.Width / 2, button.Top + button.Height / 2))
+            .toPoint();
+    }
+
+    // A key event as the desktop routes it: to the focused widget, or to the window when
+    // none has the focus; an event a widget ignores goes on to its parent.
+    void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat = false) {
+        QWidget* target = QApplication::focusWidget();
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(target != nullptr ? target : &window(), &event);
+    }
+    void pressAndRelease(Qt::Key key) {
+        sendKey(QEvent::KeyPress, key);
+        sendKey(QEvent::KeyRelease, key);
+    }
+
+    bool playing() const { return form.Timer1.Interval != 0 && runtime.tickPeriodMs() > 0; }
+
+    QtRuntime runtime;
+    game::Form1 form{runtime};
+    std::vector<std::string> reported;
+    QSignalSpy finished{&runtime, &QtRuntime::finished};
+};
+
+TEST_F(WindowTest, HasItsTitleFixedSizeAndOnlyACloseBox) {
+    EXPECT_EQ(window().windowTitle().toStdString(), playfield::kWindow.title);
+    EXPECT_EQ(window().size(), QSize(681, 444));
+    EXPECT_EQ(window().minimumSize(), window().maximumSize());
+    const Qt::WindowFlags flags = window().windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(WindowTest, StartsCentredOnItsScreenWithSizesInTwips) {
+    const QRect screen = window().screen()->geometry();
+    const QRect outer = window().frameGeometry();
+    EXPECT_EQ(runtime.screenWidth(), 15.0f * screen.width());
+    EXPECT_EQ(runtime.windowHeight(), 15.0f * outer.height());
+    EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
+}
+
+TEST_F(WindowTest, StartUpFrameShowsTheFieldWithoutTheBall) {
+    const QImage image = frame();
+    EXPECT_TRUE(isBlack(colourAtCentre(image, 0, 0, playfield::kWindow.scaleWidth,
+                                       playfield::kWindow.scaleHeight)));
+    for (const playfield::Shape* shape :
+         {&form.shpWallTop, &form.shpWallBottom, &form.shpPlayer1, &form.shpPlayer2}) {
+        EXPECT_TRUE(isWhite(colourAtCentre(image, *shape)));
+    }
+    int yellow = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            yellow += isYellow(image.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(yellow, 0);
+    EXPECT_TRUE(window().playButton().isVisible());
+    EXPECT_TRUE(window().exitButton().isVisible());
+    EXPECT_EQ(window().playButton().text().toStdString(), form.cmdNewGame.Caption);
+}
+
+// Every device pixel row that the top wall's fill covers whole is white: at a ratio of 2
+// that is three rows, where a frame drawn at 1 and scaled up would show a grey third row.
+TEST_F(WindowTest, DrawsAtTheDevicePixelRatio) {
+    const QImage image = frame();
+    const double ratio = image.devicePixelRatio();
+    if (qt_test::expectedDevicePixelRatio != 0) {
+        ASSERT_EQ(ratio, qt_test::expectedDevicePixelRatio);
+    }
+    EXPECT_EQ(image.size(), QSize(681, 444) * ratio);
+    const QRectF wall = scaleToPixels().mapRect(QRectF(
+        form.shpWallTop.Left, form.shpWallTop.Top, form.shpWallTop.Width, form.shpWallTop.Height));
+    const int wholeRows = static_cast<int>(std::floor(wall.bottom() * ratio));
+    ASSERT_GE(wholeRows, 1);
+    for (int row = 0; row < wholeRows; ++row) {
+        EXPECT_TRUE(isWhite(image.pixelColor(image.width() / 2, row))) << "row " << row;
+    }
+}
+
+TEST_F(WindowTest, ClickOnPlayStartsAGameAndTheBallIsDrawnWhereItIs) {
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
+    ASSERT_TRUE(playing());
+    EXPECT_FALSE(window().playButton().isVisible());
+    EXPECT_FALSE(window().exitButton().isVisible());
+    ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= 3; }));
+
+    // No event runs between a write and the grab: the frame shows the objects as they are.
+    EXPECT_TRUE(isYellow(colourAtCentre(frame(), form.shpBall)));
+    form.shpBall.Left = 2000;
+    form.shpBall.Top = 1500;
+    const QImage moved = frame();
+    EXPECT_TRUE(isYellow(colourAtCentre(moved, form.shpBall)));
+    EXPECT_TRUE(isBlack(colourAtCentre(moved, 4920, 3120, 255, 255)));
+}
+
+TEST_F(WindowTest, HiddenButtonTakesNoClick) {
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
+    ASSERT_TRUE(playing());
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdExit));
+    window().exitButton().click();  // even a click the widget itself raises
+    QTest::qWait(50);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_FALSE(runtime.hasEnded());
+    EXPECT_TRUE(playing());
+}
+
+TEST_F(WindowTest, ExitAndClosingEndTheProgramWithStatusZero) {
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdExit));
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(runtime.exitStatus(), 0);
+    // Nothing is delivered after the end.
+    window().playButton().click();
+    EXPECT_EQ(form.Timer1.Interval, 0);
+    window().close();
+    EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
+    window().close();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+}
+
+TEST_F(WindowTest, KeysGoToTheFocusedButtonNotToTheGame) {
+    ASSERT_EQ(QApplication::focusWidget(), &window().playButton());
+    // An arrow moves the focus between the buttons, as on any dialog; the game sees none.
+    sendKey(QEvent::KeyPress, Qt::Key_Up);
+    sendKey(QEvent::KeyPress, Qt::Key_Down);
+    EXPECT_EQ(form.state.paddleStep, 0);
+    // A key the button does not use goes on to the window, which drops it.
+    form.state.paddleStep = 150;
+    sendKey(QEvent::KeyRelease, Qt::Key_A);
+    sendKey(QEvent::KeyRelease, Qt::Key_Up);
+    EXPECT_EQ(form.state.paddleStep, 150);
+    form.state.paddleStep = 0;
+
+    window().playButton().setFocus();
+    pressAndRelease(Qt::Key_Tab);  // tab order: Exit, then Play
+    EXPECT_EQ(QApplication::focusWidget(), &window().exitButton());
+    pressAndRelease(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &window().playButton());
+    EXPECT_FALSE(playing());
+    EXPECT_FALSE(runtime.hasEnded());
+}
+
+class FocusedPlayTest : public WindowTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(FocusedPlayTest, KeyOnTheFocusedPlayStartsAGameAndKeysThenSteer) {
+    pressAndRelease(GetParam());
+    ASSERT_TRUE(playing());
+    EXPECT_FALSE(window().playButton().isVisible());
+
+    // Both buttons hidden: every key reaches the game.
+    sendKey(QEvent::KeyPress, Qt::Key_Up);
+    EXPECT_EQ(form.state.paddleStep, -150);
+    // Auto-repeat comes as release and press pairs; only the real release stops the paddle.
+    sendKey(QEvent::KeyRelease, Qt::Key_Up, true);
+    EXPECT_EQ(form.state.paddleStep, -150);
+    sendKey(QEvent::KeyPress, Qt::Key_Up, true);
+    EXPECT_EQ(form.state.paddleStep, -150);
+    sendKey(QEvent::KeyRelease, Qt::Key_Up);
+    EXPECT_EQ(form.state.paddleStep, 0);
+    sendKey(QEvent::KeyPress, Qt::Key_Down);
+    EXPECT_EQ(form.state.paddleStep, 150);
+    sendKey(QEvent::KeyRelease, Qt::Key_Tab);
+    EXPECT_EQ(form.state.paddleStep, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FocusedPlayTest,
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space),
+                         [](const ::testing::TestParamInfo<Qt::Key>& info) {
+                             return QKeySequence(info.param).toString().toStdString();
+                         });
+
+TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
+    uint64_t observed = 0;
+    runtime.tickObserver = [&] { ++observed; };
+    QTest::qWait(100);
+    EXPECT_EQ(runtime.ticks(), 0u);
+    EXPECT_EQ(runtime.tickPeriodMs(), 0.0);
+
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
+    EXPECT_EQ(runtime.tickPeriodMs(), 15.625);
+    ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= 2; }));
+
+    // The third ball is lost at the next tick, which ends the game.
+    form.state.ballNumber = 3;
+    form.shpBall.Left = -1000;
+    ASSERT_TRUE(waitUntil([&] { return form.Timer1.Interval == 0; }));
+    const uint64_t ticksAtGameOver = runtime.ticks();
+    EXPECT_EQ(runtime.tickPeriodMs(), 0.0);
+    EXPECT_TRUE(window().playButton().isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &window().playButton());
+    QTest::qWait(100);
+    EXPECT_EQ(runtime.ticks(), ticksAtGameOver);
+    EXPECT_EQ(observed, ticksAtGameOver);
+    EXPECT_FALSE(runtime.hasEnded());
+}
+
+TEST_F(WindowTest, RunTimeErrorIsReportedAndEndsTheProgramWithFailure) {
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
+    form.shpBall.Top = std::numeric_limits<float>::infinity();  // the next move overflows
+    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], game::kOverflow);
+    EXPECT_NE(finished.at(0).at(0).toInt(), 0);
+    EXPECT_NE(runtime.exitStatus().value_or(0), 0);
+    const uint64_t ticks = runtime.ticks();
+    QTest::qWait(100);
+    EXPECT_EQ(runtime.ticks(), ticks);
+    EXPECT_EQ(finished.count(), 1);
+}
+
+}  // namespace

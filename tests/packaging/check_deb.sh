@@ -49,8 +49,10 @@ done
 expected=$(printf '%s\n' \
     ./usr/bin/zovi \
     ./usr/share/applications/org.zovi.Zovi.desktop \
+    ./usr/share/doc/zovi/changelog.gz \
     ./usr/share/doc/zovi/copyright \
     ./usr/share/icons/hicolor/scalable/apps/org.zovi.Zovi.svg \
+    ./usr/share/man/man6/zovi.6.gz \
     ./usr/share/metainfo/org.zovi.Zovi.metainfo.xml)
 listing=$(dpkg-deb -c "$deb")
 files=$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)
@@ -62,10 +64,12 @@ owners=$(awk '{print $2}' <<<"$listing" | sort -u)
 dpkg-deb -x "$deb" "$scratch/root"
 bin=$scratch/root/usr/bin/zovi
 [[ -x $bin ]] || fail "/usr/bin/zovi is not executable in the package"
-file -b "$bin" | grep -q 'ELF.*, stripped' || fail "/usr/bin/zovi is not a stripped ELF: $(file -b "$bin")"
+kind=$(file -b "$bin")
+[[ $kind == ELF*", stripped"* ]] || fail "/usr/bin/zovi is not a stripped ELF: $kind"
 # Qt and everything else come from /usr/lib: a run path would be a leftover of the build tree.
-if readelf -d "$bin" | grep -Eq '\((RPATH|RUNPATH)\)'; then
-    fail "/usr/bin/zovi carries a run path: $(readelf -d "$bin" | grep -E 'RPATH|RUNPATH')"
+dynamic=$(readelf -d "$bin")
+if grep -Eq '\((RPATH|RUNPATH)\)' <<<"$dynamic"; then
+    fail "/usr/bin/zovi carries a run path: $(grep -E 'RPATH|RUNPATH' <<<"$dynamic")"
 fi
 [[ -s $scratch/root/usr/share/doc/zovi/copyright ]] || fail "empty copyright file"
 

@@ -20,6 +20,7 @@ need() {
 }
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
+need dpkg-parsechangelog dpkg-dev
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -33,7 +34,9 @@ app_id=$("$app_id_program")
 desktop=$root/share/applications/$app_id.desktop
 icon=$root/share/icons/hicolor/scalable/apps/$app_id.svg
 metainfo=$root/share/metainfo/$app_id.metainfo.xml
-expected=("$desktop" "$icon" "$metainfo" "$root/share/doc/zovi/copyright")
+changelog=$root/share/doc/zovi/changelog.gz
+manual=$root/share/man/man6/zovi.6.gz
+expected=("$desktop" "$icon" "$metainfo" "$root/share/doc/zovi/copyright" "$changelog" "$manual")
 [[ $has_binary == 1 ]] && expected+=("$root/bin/zovi")
 for f in "${expected[@]}"; do
     [[ -f $f ]] || fail "not installed: ${f#"$scratch"}"
@@ -63,6 +66,14 @@ grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "metainfo has no release $version (the project version)"
 grep -q '<content_rating type="oars-' "$metainfo" || fail "metainfo has no OARS content rating"
 grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no default screenshot"
+
+# The Debian changelog and the manual page speak of the same version as the project.
+gzip -dc "$changelog" >"$scratch/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+[[ $changelog_version == "$version" ]] ||
+    fail "changelog's latest entry is $changelog_version, not $version (the project version)"
+title=$(gzip -dc "$manual" | sed -n '/^\.TH /p')
+[[ $title == *"\"zovi $version\""* ]] || fail "manual page title '$title' does not name zovi $version"
 
 rm -rf "$scratch" "$scratch.log"
 echo "installed files valid for $app_id $version"

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "playfield/qt/beeper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -19,6 +21,8 @@ constexpr double kToneHz = 880;
 constexpr double kToneSeconds = 0.05;
 constexpr double kFadeSeconds = 0.008;  // a fade this long in and out keeps it from clicking
 constexpr double kLoudness = 0.3;       // of full scale
+constexpr qint64 kBufferMicroseconds = 30000;
+constexpr qint64 kSilenceChunk = 4096;  // bytes
 
 // One sample in [-1, 1] as `format` stores it.
 void appendSample(QByteArray& out, const QAudioFormat& format, double value) {
@@ -72,6 +76,31 @@ QByteArray Beeper::tone(const QAudioFormat& format) {
     return out;
 }
 
+ToneSource::ToneSource(QByteArray tone, bool unsignedSamples)
+    : tone_(std::move(tone)),
+      position_(tone_.size()),
+      silentByte_(static_cast<char>(unsignedSamples ? 128 : 0)) {
+    // Unbuffered: a read ahead of the output would hold back the start of the next beep.
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+// The output may read at any time: there is always as much as it asks for.
+qint64 ToneSource::bytesAvailable() const {
+    return QIODevice::bytesAvailable() + std::max<qint64>(tone_.size(), kSilenceChunk);
+}
+
+qint64 ToneSource::readData(char* data, qint64 maxSize) {
+    const qint64 fromTone = std::clamp<qint64>(tone_.size() - position_, 0, maxSize);
+    std::memcpy(data, tone_.constData() + position_, static_cast<std::size_t>(fromTone));
+    position_ += fromTone;
+    std::memset(data + fromTone, silentByte_, static_cast<std::size_t>(maxSize - fromTone));
+    return maxSize;
+}
+
+qint64 ToneSource::writeData(const char* /*data*/, qint64 /*maxSize*/) {
+    return -1;
+}
+
 Beeper::Beeper() {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
@@ -81,9 +110,16 @@ Beeper::Beeper() {
     if (!format.isValid()) {
         return;
     }
-    samples_ = tone(format);
-    buffer_.setData(samples_);
+    source_ =
+        std::make_unique<ToneSource>(tone(format), format.sampleFormat() == QAudioFormat::UInt8);
     sink_ = std::make_unique<QAudioSink>(device, format);
+    // A short buffer keeps the time from a bounce to its sound short.
+    sink_->setBufferSize(format.bytesForDuration(kBufferMicroseconds));
+    sink_->start(source_.get());
+    if (sink_->error() != QAudio::NoError) {
+        sink_.reset();
+        source_.reset();
+    }
 }
 
 Beeper::~Beeper() {
@@ -92,17 +128,14 @@ Beeper::~Beeper() {
     }
 }
 
+bool Beeper::hasAudioOutput() const {
+    return sink_ != nullptr;
+}
+
 void Beeper::beep() {
-    if (!sink_) {
-        QApplication::beep();
-        return;
-    }
-    // Restart from the first sample: the new beep replaces the old, nothing queues.
-    sink_->stop();
-    buffer_.close();
-    buffer_.open(QIODevice::ReadOnly);
-    sink_->start(&buffer_);
-    if (sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError) {
+    if (sink_ && sink_->error() == QAudio::NoError) {
+        source_->restart();
+    } else {
         QApplication::beep();
     }
 }

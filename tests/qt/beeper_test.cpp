@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The beep's tone: about 50 ms, faded in and out so it does not click, in the output's
-// own sample format.
+// own sample format; and what the always-open output reads: silence, the whole tone after
+// a beep, and the tone from its start again when a beep comes while one still plays.
 #include "playfield/qt/beeper.h"
 
 #include <algorithm>
@@ -64,5 +65,22 @@ TEST_P(ToneTest, IsAShortFadedTone) {
 INSTANTIATE_TEST_SUITE_P(SampleFormats, ToneTest,
                          ::testing::Values(QAudioFormat::UInt8, QAudioFormat::Int16,
                                            QAudioFormat::Int32, QAudioFormat::Float));
+
+TEST(ToneSourceTest, PlaysTheToneOncePerBeepAndANewBeepRestartsIt) {
+    const QByteArray tone("\x01\x02\x03\x04\x05\x06", 6);
+    for (const bool unsignedSamples : {false, true}) {
+        SCOPED_TRACE(unsignedSamples ? "UInt8" : "signed");
+        const char silence = static_cast<char>(unsignedSamples ? 128 : 0);
+        playfield::qt::ToneSource source(tone, unsignedSamples);
+        EXPECT_GT(source.bytesAvailable(), 0);
+        EXPECT_EQ(source.read(4), QByteArray(4, silence));
+
+        source.restart();
+        EXPECT_EQ(source.read(4), tone.left(4));
+        source.restart();  // replaces the rest of the tone, nothing queues
+        EXPECT_EQ(source.read(8), tone + QByteArray(2, silence));
+        EXPECT_EQ(source.read(3), QByteArray(3, silence));
+    }
+}
 
 }  // namespace

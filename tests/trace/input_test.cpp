@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "tests/trace/trace_test_support.h"
@@ -29,6 +30,11 @@ struct BadCase {
     std::size_t shown;  // JSON lines written before it
     const char* says;   // part of the message
 };
+
+// Shown by name in test listings rather than as raw bytes.
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadInput : public ::testing::TestWithParam<BadCase> {};
 

@@ -13,7 +13,7 @@ PACKAGES := cmake g++ make pkgconf git \
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps build test run clean
+.PHONY: all deps build test reliability run clean
 
 all: build
 
@@ -33,6 +33,19 @@ build: deps
 
 test: build
 	ctest --preset default -j $(JOBS)
+
+# make reliability (CI runs it after make test): every test again under AddressSanitizer
+# and UndefinedBehaviorSanitizer in build-asan, then each fuzzer for FUZZ_SECONDS from its
+# committed corpus in build-fuzz (clang, libFuzzer).
+FUZZ_SECONDS ?= 30
+
+reliability: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+	cmake --preset fuzz -DZOVI_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --test-dir build-fuzz/fuzz -j $(JOBS) --output-on-failure
 
 run: build
 	./build/app/zovi

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Soak of the real window, run by hand: starts zovi under Xvfb, plays it with random arrow
+# keys, other keys and clicks (xdotool) for a while, samples its VmRSS, and reports any
+# crash and how much its memory grew.
+#
+#   scripts/soak-window.sh [SECONDS] [ZOVI]      defaults: 600 s, build/app/zovi
+#
+# Exit is never clicked, since it would end the run; at the end the program is asked to
+# stop with SIGTERM. Status 0: it ran the whole time; 1: it ended early (crash or error);
+# 2: the soak could not start. MAX_GROWTH_KIB, if set, also fails a run whose resident
+# memory grew by more than that from the first sample after the warm-up to the last.
+set -euo pipefail
+
+duration=${1:-600}
+root=$(cd "$(dirname "$0")/.." && pwd)
+zovi=${2:-$root/build/app/zovi}
+sample_every=5  # seconds between VmRSS samples
+warm_up=10      # seconds before the first sample that counts as the baseline
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "soak-window: $tool is missing" >&2; exit 2; }
+done
+[ -x "$zovi" ] || { echo "soak-window: no executable $zovi (make build first)" >&2; exit 2; }
+
+work=$(mktemp -d)
+xvfb_pid=
+zovi_pid=
+cleanup() {
+    [ -n "$zovi_pid" ] && kill "$zovi_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "soak-window: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=:$(head -n 1 "$work/display")
+export QT_QPA_PLATFORM=xcb
+
+"$zovi" >"$work/zovi.log" 2>&1 &
+zovi_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zovi$' | head -n 1) || true
+if [ -z "$window" ]; then
+    echo "soak-window: the window did not appear" >&2
+    cat "$work/zovi.log" >&2
+    exit 2
+fi
+xdotool windowfocus "$window" 2>/dev/null || true
+
+# The Play button's centre and the field's size in pixels: client area 10212 x 6660 twips
+# at 15 twips a pixel, the button at 7080..7695 x 6120..6375 scale units (a unit is just
+# under one twip).
+play_x=492
+play_y=415
+field_w=680
+field_h=444
+
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$zovi_pid/status" 2>/dev/null; }
+alive() { kill -0 "$zovi_pid" 2>/dev/null; }
+
+# One random action. Arrow keys dominate, held for a short random time; clicks land on
+# Play or anywhere on the field.
+act() {
+    local r=$((RANDOM % 20))
+    local hold
+    hold=0.0$((RANDOM % 10))
+    case $r in
+        0 | 1 | 2 | 3 | 4 | 5) xdotool keydown Up sleep "$hold" keyup Up ;;
+        6 | 7 | 8 | 9 | 10 | 11) xdotool keydown Down sleep "$hold" keyup Down ;;
+        12) xdotool keydown Up keydown Down sleep "$hold" keyup Up keyup Down ;;
+        13) xdotool key shift+Up ;;
+        14) xdotool key Left Right a F1 ;;  # no Space: it would press a focused button
+        15 | 16) xdotool mousemove --window "$window" "$play_x" "$play_y" click 1 ;;
+        17) xdotool mousemove --window "$window" $((RANDOM % field_w)) $((RANDOM % field_h)) \
+            click 1 ;;
+        *) sleep 0.05 ;;
+    esac
+}
+
+echo "soak-window: $zovi on $DISPLAY for ${duration} s, window $window, pid $zovi_pid"
+start=$SECONDS
+next_sample=$((start + warm_up))
+baseline=
+last=
+peak=0
+actions=0
+while [ $((SECONDS - start)) -lt "$duration" ] && alive; do
+    act 2>/dev/null || true
+    actions=$((actions + 1))
+    if [ "$SECONDS" -ge "$next_sample" ] && alive; then
+        last=$(rss)
+        [ -n "$last" ] || break
+        [ -n "$baseline" ] || baseline=$last
+        [ "$last" -gt "$peak" ] && peak=$last
+        echo "  t=$((SECONDS - start)) s  VmRSS ${last} KiB"
+        next_sample=$((SECONDS + sample_every))
+    fi
+done
+
+if ! alive; then
+    status=0
+    wait "$zovi_pid" || status=$?
+    zovi_pid=
+    echo "soak-window: CRASH: zovi ended after $((SECONDS - start)) s with status $status" \
+        "after $actions actions"
+    tail -n 20 "$work/zovi.log"
+    exit 1
+fi
+
+kill -TERM "$zovi_pid"
+wait "$zovi_pid" 2>/dev/null || true
+zovi_pid=
+growth=$((${last:-0} - ${baseline:-0}))
+echo "soak-window: no crash in ${duration} s, $actions actions;" \
+    "VmRSS ${baseline:-?} KiB after warm-up, ${last:-?} KiB at the end (growth $growth KiB," \
+    "peak $peak KiB)"
+if [ -s "$work/zovi.log" ]; then
+    echo "soak-window: zovi wrote:"
+    tail -n 20 "$work/zovi.log"
+fi
+if [ -n "${MAX_GROWTH_KIB:-}" ] && [ "$growth" -gt "$MAX_GROWTH_KIB" ]; then
+    echo "soak-window: memory grew by more than $MAX_GROWTH_KIB KiB" >&2
+    exit 1
+fi

@@ -85,8 +85,9 @@ struct Picture {
             }
         }
         for (int i = 0; i < 4; ++i) {
-            if (visible[i] != o.visible[i])
+            if (visible[i] != o.visible[i]) {
                 return false;
+            }
         }
         return captions[0] == o.captions[0] && captions[1] == o.captions[1] &&
                interval == o.interval && ticks == o.ticks && beeps == o.beeps;
@@ -98,8 +99,9 @@ public:
     explicit Session(uint32_t seed) {
         rt_.attach(form_);
         rt_.useGenerator(seed);
-        if (!rt_.load())
+        if (!rt_.load()) {
             fail("start-up was not handled");
+        }
         check();
     }
 
@@ -108,8 +110,9 @@ public:
     void clickPlay() { handled(rt_.clickPlay()); }
     void clickExit() {
         const bool delivered = rt_.clickExit();
-        if (delivered && !ended_ && !rt_.ended())
+        if (delivered && !ended_ && !rt_.ended()) {
             fail("Exit was handled but did not end the game");
+        }
         handled(delivered);
     }
     void keyDown(int16_t code, int16_t shift) { handled(rt_.keyDown(code, shift)); }
@@ -118,8 +121,9 @@ public:
 
     void ticks(uint32_t count) {
         for (uint32_t i = 0; i < count && !exhausted(); ++i) {
-            if (!tick())
+            if (!tick()) {
                 return;
+            }
         }
     }
 
@@ -127,12 +131,14 @@ public:
     void autoplay(uint32_t count, float aim) {
         zovi_natural::AutoPlayer player(rt_, form_, aim);
         for (uint32_t i = 0; i < count && !exhausted(); ++i) {
-            if (rt_.ended())
+            if (rt_.ended()) {
                 return;
+            }
             player.steer();
             check();
-            if (!tick())
+            if (!tick()) {
                 return;
+            }
         }
     }
 
@@ -146,10 +152,12 @@ private:
 
     void handled(bool delivered) {
         if (ended_) {
-            if (delivered)
+            if (delivered) {
                 fail("an event was handled after the program ended");
-            if (!(Picture::of(form_, rt_) == atEnd_))
+            }
+            if (!(Picture::of(form_, rt_) == atEnd_)) {
                 fail("the game changed after it ended");
+            }
             return;
         }
         check();
@@ -160,10 +168,12 @@ private:
     }
 
     void check() {
-        if (rt_.error())
+        if (rt_.error()) {
             fail("run-time error in natural play", *rt_.error());
-        if (const char* broken = zovi_natural::brokenInvariant(form_))
+        }
+        if (const char* broken = zovi_natural::brokenInvariant(form_)) {
             fail(broken);
+        }
     }
 
     HeadlessRuntime rt_;
@@ -176,10 +186,12 @@ private:
 // A key code: the arrows most of the time, any 16-bit code otherwise.
 int16_t keyCode(Input& in) {
     const uint8_t pick = in.byte();
-    if (pick % 4 == 0)
+    if (pick % 4 == 0) {
         return game::kKeyUp;
-    if (pick % 4 == 1)
+    }
+    if (pick % 4 == 1) {
         return game::kKeyDown;
+    }
     return in.int16();
 }
 

@@ -37,23 +37,29 @@ std::vector<std::string_view> tokens(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t pos = 0;
     while (pos < line.size()) {
-        while (pos < line.size() && isBlank(line[pos]))
+        while (pos < line.size() && isBlank(line[pos])) {
             ++pos;
+        }
         const std::size_t start = pos;
-        while (pos < line.size() && !isBlank(line[pos]))
+        while (pos < line.size() && !isBlank(line[pos])) {
             ++pos;
-        if (pos > start)
+        }
+        if (pos > start) {
             out.push_back(line.substr(start, pos - start));
+        }
     }
     return out;
 }
 
 // The script as the protocol reads it: its commands with their line numbers (blank and
 // comment lines skipped), and an upper bound of the timer events its tick commands ask
-// for. A count that is not a plain number is taken at its leading digits, or as 1.
+// for. A count that is not a plain number is taken at its leading digits, or as 1. Start-up
+// stops the timer, and only Play or a set of Timer1 starts it again: a script that names
+// neither may ask for any number of ticks, since none is delivered.
 struct Script {
     std::vector<int64_t> commandLines;
     uint64_t ticksAskedFor = 0;
+    bool mayStartTimer = false;
 
     explicit Script(std::string_view text) {
         int64_t number = 0;
@@ -62,27 +68,37 @@ struct Script {
             std::string_view line = text.substr(0, end);
             text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
             ++number;
-            if (!line.empty() && line.back() == '\r')
+            if (!line.empty() && line.back() == '\r') {
                 line.remove_suffix(1);
+            }
             const std::vector<std::string_view> t = tokens(line);
-            if (t.empty() || t[0].front() == '#')
+            if (t.empty() || t[0].front() == '#') {
                 continue;
+            }
             commandLines.push_back(number);
-            if (t[0] == "tick")
+            if (line.find("Play") != std::string_view::npos ||
+                line.find("Timer1") != std::string_view::npos) {
+                mayStartTimer = true;
+            }
+            if (t[0] == "tick") {
                 ticksAskedFor += tickCount(t);
+            }
         }
     }
 
     static uint64_t tickCount(const std::vector<std::string_view>& t) {
-        if (t.size() < 2)
+        if (t.size() < 2) {
             return 1;
+        }
         uint64_t n = 0;
         for (char c : t[1]) {
-            if (c < '0' || c > '9')
+            if (c < '0' || c > '9') {
                 break;
+            }
             n = n * 10 + static_cast<uint64_t>(c - '0');
-            if (n > kTickBudget)
+            if (n > kTickBudget) {
                 return kTickBudget + 1;
+            }
         }
         return n == 0 ? 1 : n;
     }
@@ -93,8 +109,9 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             fail("output does not end with a newline", text);
+        }
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
@@ -104,15 +121,18 @@ std::vector<std::string> linesOf(const std::string& text) {
 // The JSON lines: each an object for the next command of the script, in order. Returns
 // how they ended: "" when every line is plain, else "ended" or "error" of the last line.
 std::string checkJson(const std::vector<std::string>& lines, const Script& script) {
-    if (lines.size() > script.commandLines.size())
+    if (lines.size() > script.commandLines.size()) {
         fail("more JSON lines than commands");
+    }
     std::string last;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!last.empty())
+        if (!last.empty()) {
             fail("a JSON line after the end or a run-time error");
+        }
         const nlohmann::json j = nlohmann::json::parse(lines[i], nullptr, false);
-        if (j.is_discarded() || !j.is_object())
+        if (j.is_discarded() || !j.is_object()) {
             fail("not a JSON object", lines[i]);
+        }
         const auto line = j.find("line");
         if (line == j.end() || !line->is_number_integer() ||
             line->get<int64_t>() != script.commandLines[i]) {
@@ -137,8 +157,9 @@ std::string checkJson(const std::vector<std::string>& lines, const Script& scrip
 
 // Status 2: exactly one line, naming the first command that printed nothing.
 void checkBadInput(const std::string& err, const Script& script, std::size_t printed) {
-    if (printed >= script.commandLines.size())
+    if (printed >= script.commandLines.size()) {
         fail("bad input, but every command printed");
+    }
     if (err.empty() || err.back() != '\n' || err.find('\n') != err.size() - 1) {
         fail("bad input must give exactly one line on the error stream", err);
     }
@@ -153,12 +174,14 @@ void checkBadInput(const std::string& err, const Script& script, std::size_t pri
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > kMaxInput)
+    if (size > kMaxInput) {
         return 0;
+    }
     const std::string input(reinterpret_cast<const char*>(data), size);
     const Script script(input);
-    if (script.ticksAskedFor > kTickBudget)
+    if (script.mayStartTimer && script.ticksAskedFor > kTickBudget) {
         return 0;
+    }
 
     std::istringstream in(input);
     std::ostringstream out;
@@ -172,23 +195,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string how = checkJson(lines, script);
     switch (status) {
         case trace::kExitDone:
-            if (how == "error")
+            if (how == "error") {
                 fail("status 0 after a run-time error");
+            }
             if (how.empty() && lines.size() != script.commandLines.size()) {
                 fail("status 0, yet commands were left unprinted");
             }
             break;
         case trace::kExitRunTimeError:
-            if (how != "error")
+            if (how != "error") {
                 fail("status 1 without a run-time error on the last line");
+            }
             break;
         default:
-            if (!how.empty())
+            if (!how.empty()) {
                 fail("status 2 after the program ended or failed");
+            }
             checkBadInput(err.str(), script, lines.size());
             return 0;
     }
-    if (!err.str().empty())
+    if (!err.str().empty()) {
         fail("status 0 or 1 with text on the error stream", err.str());
+    }
     return 0;
 }

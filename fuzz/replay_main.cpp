@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path arg(argv[i]);
         if (std::filesystem::is_directory(arg)) {
             for (const auto& entry : std::filesystem::directory_iterator(arg)) {
-                if (entry.is_regular_file())
+                if (entry.is_regular_file()) {
                     files.push_back(entry.path());
+                }
             }
         } else {
             files.push_back(arg);

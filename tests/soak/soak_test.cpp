@@ -92,25 +92,31 @@ public:
     // Plays until the runtime has delivered `until` ticks in all. Returns what went wrong
     // first, or an empty text. Allocates nothing unless something goes wrong.
     const char* play(uint64_t until) {
-        if (rt_.ticks() == 0 && !rt_.load())
+        if (rt_.ticks() == 0 && !rt_.load()) {
             return "start-up was not handled";
+        }
         while (rt_.ticks() < until) {
             if (form_.Timer1.Interval == 0) {
-                if (!rt_.clickPlay())
+                if (!rt_.clickPlay()) {
                     return "Play was not handled";
+                }
                 ++tally_.gamesStarted;
                 tally_.lostThisGame = 0;
             }
             player_.steer();
-            if (const char* broken = check())
+            if (const char* broken = check()) {
                 return broken;
+            }
             const game::StateRecord before = form_.state;
-            if (rt_.tick(1) != 1)
+            if (rt_.tick(1) != 1) {
                 return "a tick of play was not delivered";
-            if (const char* broken = check())
+            }
+            if (const char* broken = check()) {
                 return broken;
-            if (const char* wrong = account(before))
+            }
+            if (const char* wrong = account(before)) {
                 return wrong;
+            }
         }
         return "";
     }
@@ -121,32 +127,37 @@ public:
 
 private:
     const char* check() const {
-        if (rt_.error())
+        if (rt_.error()) {
             return "run-time error";
+        }
         return zovi_natural::brokenInvariant(form_);
     }
 
     const char* account(const game::StateRecord& before) {
         const game::StateRecord& after = form_.state;
         const bool counted = after.ballNumber == before.ballNumber + 1;
-        if (!counted && after.ballNumber != before.ballNumber)
+        if (!counted && after.ballNumber != before.ballNumber) {
             return "ballNumber jumped";
+        }
         const bool atStart = form_.shpBall.Left == after.ballStartLeft &&
                              form_.shpBall.Top == after.ballStartTop &&
                              form_.shpPlayer1.Top == after.paddleStartTop &&
                              form_.shpPlayer2.Top == after.paddleStartTop;
-        if (counted != atStart)
+        if (counted != atStart) {
             return "a serve and the count of balls disagree";
+        }
         if (counted) {
             ++tally_.lostThisGame;
             ++(after.ballStepX < 0 ? tally_.lostLeft : tally_.lostRight);
-            if (after.ballStepY < 1 || after.ballStepY > 50)
+            if (after.ballStepY < 1 || after.ballStepY > 50) {
                 return "a serve outside 1 to 50";
+            }
         } else if ((before.ballStepX < 0) != (after.ballStepX < 0)) {
             ++tally_.paddleHits;
         }
-        if (static_cast<uint64_t>(after.ballNumber) != tally_.lostThisGame + 1)
+        if (static_cast<uint64_t>(after.ballNumber) != tally_.lostThisGame + 1) {
             return "ballNumber is not lost balls + 1";
+        }
         if (form_.Timer1.Interval == 0) {
             if (tally_.lostThisGame != static_cast<uint64_t>(game::kBallsPerGame)) {
                 return "a game ended after other than three lost balls";

@@ -11,6 +11,7 @@
 #include "playfield/layout.h"
 #include "playfield/qt/beeper.h"
 #include "playfield/qt/field_window.h"
+#include "playfield/qt/frame_extents.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/tick_timer.h"
 #include "playfield/runtime_error.h"
@@ -54,13 +55,16 @@ void QtRuntime::attach(Form& form) {
 
 bool QtRuntime::start() {
     // With its platform window created, the window's outer size includes any frame the
-    // platform knows of before the window is first shown.
+    // platform knows of before the window is first shown; an X11 window manager tells its
+    // frame only when asked.
     window_->winId();
+    frameBeforeShow_ = requestFrameExtents(*window_, kFrameExtentsTimeout);
     deliver([](Form& f) { f.Form_Load(); });
     if (hasEnded()) {
         return false;
     }
     window_->show();
+    frameBeforeShow_.reset();
     return true;
 }
 
@@ -146,21 +150,38 @@ float QtRuntime::screenHeight() {
     return pixelsToTwips(window_->screen()->geometry().height());
 }
 
-// The outer size, frame included. Before the window is first shown the frame is not known
-// yet and the size is that of the client area.
+// The outer size, frame included. Before the window is first shown the frame is the one
+// the window manager announced, else what the platform knows, else none: the client area.
+QSize QtRuntime::outerSize() const {
+    if (frameBeforeShow_) {
+        return window_->size().grownBy(*frameBeforeShow_);
+    }
+    return window_->frameGeometry().size();
+}
+
 float QtRuntime::windowWidth() {
-    return pixelsToTwips(window_->frameGeometry().width());
+    return pixelsToTwips(outerSize().width());
 }
 
 float QtRuntime::windowHeight() {
-    return pixelsToTwips(window_->frameGeometry().height());
+    return pixelsToTwips(outerSize().height());
 }
 
 // The place of a window is that of its outer top-left corner. Where the platform does not
 // let a client place its window, this does nothing.
 void QtRuntime::moveWindow(float left, int32_t top) {
-    window_->move(static_cast<int>(std::lround(twipsToPixels(left))),
-                  static_cast<int>(std::lround(twipsToPixels(top))));
+    const QPoint outer(static_cast<int>(std::lround(twipsToPixels(left))),
+                       static_cast<int>(std::lround(twipsToPixels(top))));
+    if (!frameBeforeShow_) {
+        window_->move(outer);
+        return;
+    }
+    // Before the first show the window manager places the client area where it is asked
+    // to, so the client goes inside the announced frame. move() places the client at the
+    // point plus whatever frame Qt itself already knows of; that part is taken off.
+    const QPoint client = outer + QPoint(frameBeforeShow_->left(), frameBeforeShow_->top());
+    const QPoint knownFrame = window_->geometry().topLeft() - window_->pos();
+    window_->move(client - knownFrame);
 }
 
 void QtRuntime::beep() {

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include <QMargins>
 #include <QObject>
+#include <QSize>
 
 #include "playfield/form.h"
 #include "playfield/runtime.h"
@@ -74,6 +76,7 @@ private:
     void tick();
     void fail(const std::string& text);
     void finish(int status);
+    QSize outerSize() const;
 
     Form* form_ = nullptr;
     std::unique_ptr<FieldWindow> window_;
@@ -82,6 +85,9 @@ private:
     ErrorReporter reporter_;
     uint64_t ticks_ = 0;
     std::optional<int> exitStatus_;
+    // The window manager's frame as it announced it before the window was first shown;
+    // empty once shown, when the window's own frame geometry is the truth.
+    std::optional<QMargins> frameBeforeShow_;
 };
 
 }  // namespace playfield::qt

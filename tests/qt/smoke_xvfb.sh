@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the real zovi binary on a private X server: finds its window, starts a game with
-# the keyboard, sees the yellow ball on a screenshot, closes the window through the close
-# protocol and expects exit status 0.
+# Runs the real zovi binary on a private X server with no window manager: finds its
+# window centred, starts a game with the keyboard, sees the yellow ball on a screenshot,
+# closes the window through the close protocol and expects exit status 0.
 # Usage: smoke_xvfb.sh ZOVI CLOSE_WINDOW WORK_DIR
 set -euo pipefail
 zovi=$1
@@ -40,7 +40,12 @@ done
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q 'Geometry: 681x444' <<< "$geometry" || fail "window is not 681x444"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "window has no icon"
+# With no window manager there is no frame: the client area itself is centred.
+grep -q 'Position: 299,290 ' <<< "$geometry" || fail "window is not centred on 1280x1024"
+# Read whole first: grep -q stops at the first match, and with pipefail the writer's
+# broken pipe on the rest of the long listing would count as a failure.
+icon=$(xprop -id "$window" _NET_WM_ICON)
+grep -q 'Icon (' <<< "$icon" || fail "window has no icon"
 
 yellow_share() {  # the share of yellow pixels in a screenshot of the window
     import -window "$window" "$work/$1.png"

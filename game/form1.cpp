@@ -170,9 +170,7 @@ void Form1::hitPlayerPaddle() {
     if (!(s.ballLeft >= reachLeft && s.ballLeft <= reachRight)) {
         return;
     }
-    const float ballBottom = checkedSum(s.ballTop, single(s.ballHeight));
-    const float paddleBottom = checkedSum(s.player1Top, single(s.player1Height));
-    if (!(ballBottom >= s.player1Top && s.ballTop <= paddleBottom)) {
+    if (!ballMeetsPaddleVertically(s.player1Top, s.player1Height)) {
         return;
     }
     bounceOffPaddle(s.player1Top, s.player1Height);
@@ -190,14 +188,19 @@ void Form1::hitComputerPaddle() {
     if (!(ballRight >= s.player2Left && s.ballLeft <= paddleRight)) {
         return;
     }
-    const float ballBottom = checkedSum(s.ballTop, single(s.ballHeight));
-    const float paddleBottom = checkedSum(s.player2Top, single(s.player2Height));
-    if (!(ballBottom >= s.player2Top && s.ballTop <= paddleBottom)) {
+    if (!ballMeetsPaddleVertically(s.player2Top, s.player2Height)) {
         return;
     }
     bounceOffPaddle(s.player2Top, s.player2Height);
     shpBall.Left = checkedDifference(s.player2Left, s.ballWidth);
     state.ballStepX = negateInt16(state.ballStepX);
+}
+
+// Vertical overlap of the ball and a paddle in the snapshot, touching included.
+bool Form1::ballMeetsPaddleVertically(float paddleTop, int16_t paddleHeight) const {
+    const float ballBottom = checkedSum(snapshot_.ballTop, single(snapshot_.ballHeight));
+    const float paddleBottom = checkedSum(paddleTop, single(paddleHeight));
+    return ballBottom >= paddleTop && snapshot_.ballTop <= paddleBottom;
 }
 
 // Bends the vertical step by where the ball met the paddle: the offset between the two

@@ -76,6 +76,7 @@ private:
     void serveAfterLostBall();
     void showBallNumberOrEndGame();
 
+    bool ballMeetsPaddleVertically(float paddleTop, int16_t paddleHeight) const;
     void bounceOffPaddle(float paddleTop, int16_t paddleHeight);
     void serve(int16_t stepX);
 

@@ -10,8 +10,7 @@ namespace playfield {
 
 namespace {
 
-template <typename Object>
-void place(Object& object, const LayoutRow& row) {
+void place(Placed& object, const LayoutRow& row) {
     object.Left = row.left;
     object.Top = row.top;
     object.Width = row.width;
@@ -40,38 +39,48 @@ Form::Form() {
 }
 
 Shape* Form::shape(std::string_view name) {
-    if (name == "shpPlayer1")
+    if (name == "shpPlayer1") {
         return &shpPlayer1;
-    if (name == "shpPlayer2")
+    }
+    if (name == "shpPlayer2") {
         return &shpPlayer2;
-    if (name == "shpBall")
+    }
+    if (name == "shpBall") {
         return &shpBall;
-    if (name == "shpWallBottom")
+    }
+    if (name == "shpWallBottom") {
         return &shpWallBottom;
-    if (name == "shpWallTop")
+    }
+    if (name == "shpWallTop") {
         return &shpWallTop;
+    }
     return nullptr;
 }
 
 Label* Form::label(std::string_view name) {
-    if (name == "Label1")
+    if (name == "Label1") {
         return &Label1;
-    if (name == "Label2")
+    }
+    if (name == "Label2") {
         return &Label2;
+    }
     return nullptr;
 }
 
 CommandButton* Form::button(std::string_view name) {
-    if (name == "cmdExit")
+    if (name == "cmdExit") {
         return &cmdExit;
-    if (name == "cmdNewGame")
+    }
+    if (name == "cmdNewGame") {
         return &cmdNewGame;
+    }
     return nullptr;
 }
 
 Timer* Form::timer(std::string_view name) {
-    if (name == "Timer1")
+    if (name == "Timer1") {
         return &Timer1;
+    }
     return nullptr;
 }
 

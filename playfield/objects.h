@@ -8,8 +8,8 @@
 
 namespace playfield {
 
-// A filled rectangle or circle. Positions and sizes are in the window's scale units.
-struct Shape {
+// What every visible object has: its box in the window's scale units, and whether it is shown.
+struct Placed {
     float Left = 0;
     float Top = 0;
     float Width = 0;
@@ -17,23 +17,16 @@ struct Shape {
     bool Visible = true;
 };
 
+// A filled rectangle or circle.
+struct Shape : Placed {};
+
 // A line of text over a transparent background.
-struct Label {
-    float Left = 0;
-    float Top = 0;
-    float Width = 0;
-    float Height = 0;
-    bool Visible = true;
+struct Label : Placed {
     std::string Caption;
 };
 
 // A push button. A hidden button takes no click and no keyboard focus.
-struct CommandButton {
-    float Left = 0;
-    float Top = 0;
-    float Width = 0;
-    float Height = 0;
-    bool Visible = true;
+struct CommandButton : Placed {
     std::string Caption;
 };
 

@@ -94,15 +94,13 @@ TEST_F(GameTest, ArrowKeysSetThePaddleStep) {
         {"odd codes", {{true, -1, 0}, {true, 32767, -32768}}, 0},
     };
     for (const KeyCase& c : cases) {
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.queueRandom(0.5f);
-        ASSERT_TRUE(rt.load());
+        zovi_test::Game g;
+        ASSERT_NO_FATAL_FAILURE(g.load());
         for (const Key& k : c.keys) {
-            ASSERT_TRUE(k.down ? rt.keyDown(k.code, k.shift) : rt.keyUp(k.code, k.shift));
+            ASSERT_TRUE(k.down ? g.runtime.keyDown(k.code, k.shift)
+                               : g.runtime.keyUp(k.code, k.shift));
         }
-        EXPECT_EQ(f.state.paddleStep, c.paddleStep) << c.name;
+        EXPECT_EQ(g.form.state.paddleStep, c.paddleStep) << c.name;
     }
 }
 

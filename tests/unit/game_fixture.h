@@ -21,9 +21,9 @@ inline const playfield::LayoutRow& row(std::string_view name) {
     throw std::logic_error("no layout row " + std::string(name));
 }
 
-class GameTest : public ::testing::Test {
-protected:
-    GameTest() { runtime.attach(form); }
+// One game: a form on its own headless runtime.
+struct Game {
+    Game() { runtime.attach(form); }
 
     void load(float firstDraw = 0.5f) {
         runtime.queueRandom(firstDraw);
@@ -55,5 +55,7 @@ protected:
     playfield::headless::HeadlessRuntime runtime;
     game::Form1 form{runtime};
 };
+
+class GameTest : public ::testing::Test, public Game {};
 
 }  // namespace zovi_test

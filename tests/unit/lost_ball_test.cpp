@@ -31,14 +31,12 @@ TEST_F(GameTest, WhenABallIsLost) {
     };
     for (const LostCase& c : cases) {
         SCOPED_TRACE(c.name);
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.setWindowSize(c.windowWidth, 6660);
-        for (float r : {0.5f, 0.5f, 0.98f})
-            rt.queueRandom(r);
-        ASSERT_TRUE(rt.load());
-        ASSERT_TRUE(rt.clickPlay());
+        zovi_test::Game g;
+        g.runtime.setWindowSize(c.windowWidth, 6660);
+        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
+        g.runtime.queueRandom(0.98f);  // the serve's draw
+        auto& rt = g.runtime;
+        auto& f = g.form;
         f.state.ballStepX = c.stepX;
         f.state.ballStepY = 0;
         f.shpBall.Left = c.left - static_cast<float>(c.stepX);
@@ -107,13 +105,13 @@ TEST_F(GameTest, ArrowHeldThroughAServe) {
 TEST_F(GameTest, ThreeLostBallsFromAnySidesEndTheGame) {
     for (std::string sides : {"LLL", "RRR", "LRL", "RLR", "RRL"}) {
         SCOPED_TRACE(sides);
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        for (int i = 0; i < 5; ++i)
-            rt.queueRandom(0.5f);
-        ASSERT_TRUE(rt.load());
-        ASSERT_TRUE(rt.clickPlay());
+        zovi_test::Game g;
+        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
+        for (int serve = 0; serve < 3; ++serve) {
+            g.runtime.queueRandom(0.5f);
+        }
+        auto& rt = g.runtime;
+        auto& f = g.form;
         for (std::size_t ball = 0; ball < sides.size(); ++ball) {
             ASSERT_EQ(f.Timer1.Interval, 1) << "the game ended early, before ball " << ball + 1;
             const bool left = sides[ball] == 'L';

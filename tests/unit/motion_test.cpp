@@ -44,13 +44,10 @@ TEST_F(GameTest, WallBounces) {
     };
     for (const BounceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.queueRandom(0.5f);
-        rt.queueRandom(0.5f);
-        ASSERT_TRUE(rt.load());
-        ASSERT_TRUE(rt.clickPlay());
+        zovi_test::Game g;
+        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
+        auto& rt = g.runtime;
+        auto& f = g.form;
         f.state.ballStepX = -150;
         f.state.ballStepY = c.stepY;
         f.shpBall.Left = 5070;
@@ -112,13 +109,10 @@ TEST_F(GameTest, PlayerPaddleMovesAndIsHeldBetweenTheWalls) {
     };
     for (const ClampCase& c : cases) {
         SCOPED_TRACE(c.name);
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.queueRandom(0.5f);
-        rt.queueRandom(0.5f);
-        ASSERT_TRUE(rt.load());
-        ASSERT_TRUE(rt.clickPlay());
+        zovi_test::Game g;
+        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
+        auto& rt = g.runtime;
+        auto& f = g.form;
         f.shpPlayer1.Top = c.top;
         f.state.paddleStep = c.paddleStep;
         ASSERT_EQ(rt.tick(), 1u);
@@ -153,13 +147,10 @@ TEST_F(GameTest, ComputerPaddleChasesTheBallsUpperEdge) {
     };
     for (const ChaseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.queueRandom(0.5f);
-        rt.queueRandom(0.5f);
-        ASSERT_TRUE(rt.load());
-        ASSERT_TRUE(rt.clickPlay());
+        zovi_test::Game g;
+        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
+        auto& rt = g.runtime;
+        auto& f = g.form;
         f.state.ballStepY = 0;
         f.shpBall.Top = c.ballTop;
         ASSERT_EQ(rt.tick(), 1u);

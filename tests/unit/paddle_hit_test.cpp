@@ -56,13 +56,10 @@ TEST_F(GameTest, WhereABallHitsAPaddle) {
     };
     for (const HitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.queueRandom(0.5f);
-        rt.queueRandom(0.5f);
-        ASSERT_TRUE(rt.load());
-        ASSERT_TRUE(rt.clickPlay());
+        zovi_test::Game g;
+        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
+        auto& rt = g.runtime;
+        auto& f = g.form;
         f.state.ballStepX = c.stepX;
         f.state.ballStepY = 0;
         f.shpBall.Left = c.left - static_cast<float>(c.stepX);
@@ -100,13 +97,10 @@ TEST_F(GameTest, HitBendsTheVerticalStepByWhereTheBallMetThePaddle) {
     };
     for (const DeflectionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.queueRandom(0.5f);
-        rt.queueRandom(0.5f);
-        ASSERT_TRUE(rt.load());
-        ASSERT_TRUE(rt.clickPlay());
+        zovi_test::Game g;
+        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
+        auto& rt = g.runtime;
+        auto& f = g.form;
         f.state.ballStepX = -150;
         f.state.ballStepY = c.stepY;
         f.shpBall.Left = 600 + 150;
@@ -135,13 +129,10 @@ TEST_F(GameTest, PaddleHeightsTakePartRounded) {
                                 {97.5f, 2858.25f, false}};
     for (const HeightCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.paddleHeight << " " << c.ballTop);
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.queueRandom(0.5f);
-        rt.queueRandom(0.5f);
-        ASSERT_TRUE(rt.load());
-        ASSERT_TRUE(rt.clickPlay());
+        zovi_test::Game g;
+        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
+        auto& rt = g.runtime;
+        auto& f = g.form;
         f.shpPlayer1.Height = c.paddleHeight;
         f.state.ballStepX = -150;
         f.state.ballStepY = 0;

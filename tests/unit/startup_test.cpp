@@ -80,15 +80,12 @@ TEST_F(GameTest, CentringRoundsThenHalvesTheDifferences) {
         int32_t place;
     } cases[] = {{5053, 2526}, {-301, -150}, {300.5f, 150}, {301.5f, 151}, {0, 0}};
     for (const Case& c : cases) {
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.setWindowSize(10000, 6000);
-        rt.setScreenSize(10000 + c.difference, 6000 + c.difference);
-        rt.queueRandom(0);
-        ASSERT_TRUE(rt.load());
-        EXPECT_EQ(rt.windowLeft(), static_cast<float>(c.place)) << c.difference;
-        EXPECT_EQ(rt.windowTop(), c.place) << c.difference;
+        zovi_test::Game g;
+        g.runtime.setWindowSize(10000, 6000);
+        g.runtime.setScreenSize(10000 + c.difference, 6000 + c.difference);
+        ASSERT_NO_FATAL_FAILURE(g.load());
+        EXPECT_EQ(g.runtime.windowLeft(), static_cast<float>(c.place)) << c.difference;
+        EXPECT_EQ(g.runtime.windowTop(), c.place) << c.difference;
     }
 }
 
@@ -110,12 +107,9 @@ TEST_F(GameTest, RandomVerticalStepRunsFromOneToFifty) {
         {0.98f, 50}, {0.019999f, 1},
     };
     for (const Case& c : cases) {
-        playfield::headless::HeadlessRuntime rt;
-        game::Form1 f(rt);
-        rt.attach(f);
-        rt.queueRandom(c.r);
-        ASSERT_TRUE(rt.load());
-        EXPECT_EQ(f.state.ballStepY, c.step) << c.r;
+        zovi_test::Game g;
+        ASSERT_NO_FATAL_FAILURE(g.load(c.r));
+        EXPECT_EQ(g.form.state.ballStepY, c.step) << c.r;
     }
 }
 

@@ -7,7 +7,7 @@ PACKAGES := cmake g++ make pkgconf git \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
 	qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev \
 	xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev openbox \
-	clang libclang-rt-14-dev valgrind python3 \
+	clang libclang-rt-14-dev valgrind python3 pulseaudio \
 	desktop-file-utils appstream devscripts dpkg-dev file
 
 JOBS ?= $(shell nproc)

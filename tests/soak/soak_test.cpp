@@ -54,8 +54,8 @@ namespace {
 using playfield::headless::HeadlessRuntime;
 
 constexpr uint64_t kTicks = 1'000'000;
-// Resident memory may move by a few pages for reasons of its own; a leak of even one
-// small block per game would pass this within the half million ticks.
+// Resident memory may move by a few pages for reasons of its own. A leak too small to
+// show here is still caught: the second half may not allocate at all.
 constexpr long kRssSlackKiB = 512;
 
 // Resident set size in KiB, from /proc/self/status; -1 if it cannot be read.

@@ -23,23 +23,35 @@ QRectF box(float left, float top, float width, float height) {
             static_cast<double>(height)};
 }
 
-// The outline is stroked centred on the box's edge first and the box filled over it, so a
-// wall under two pixels high still shows its white fill, its black outline falling on the
-// field around it.
-void paintShape(QPainter& painter, const LayoutRow& row, const Shape& shape) {
+// The look is a thin solid outline stroked centred on the box's edge, the box then filled
+// over it, so a wall under two pixels high still shows its white fill with only the outer
+// half of its black outline. For a rectangle the same pixels come far cheaper from two
+// fills: the box grown by half a device pixel on each side in the outline's colour, then the
+// box itself. The ball is small, and its stroked outline is kept as it is.
+void paintShape(QPainter& painter, const QTransform& toPixels, double halfDevicePixel,
+                const LayoutRow& row, const Shape& shape) {
     if (!shape.Visible) {
         return;
     }
     const QRectF figure = box(shape.Left, shape.Top, shape.Width, shape.Height);
-    QPen outline(toQColor(row.outline));
-    outline.setCosmetic(true);  // a thin line whatever the scale
-    painter.setPen(outline);
-    painter.setBrush(Qt::NoBrush);
-    const bool circle = row.kind == ObjectKind::Circle;
-    circle ? painter.drawEllipse(figure) : painter.drawRect(figure);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(row.fill));
-    circle ? painter.drawEllipse(figure) : painter.drawRect(figure);
+    if (row.kind == ObjectKind::Circle) {
+        painter.setTransform(toPixels);
+        QPen outline(toQColor(row.outline));
+        outline.setCosmetic(true);  // a thin line whatever the scale
+        painter.setPen(outline);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(figure);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(row.fill));
+        painter.drawEllipse(figure);
+        painter.resetTransform();
+        return;
+    }
+    const QRectF inPixels = toPixels.mapRect(figure);
+    painter.fillRect(
+        inPixels.adjusted(-halfDevicePixel, -halfDevicePixel, halfDevicePixel, halfDevicePixel),
+        toQColor(row.outline));
+    painter.fillRect(inPixels, toQColor(row.fill));
 }
 
 // The text in its colour straight over the field: the label's background never shows.
@@ -116,16 +128,15 @@ void FieldWindow::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QTransform toPixels = scaleToPixels();
+    const double halfDevicePixel = 0.5 / devicePixelRatioF();
     // In the order of the layout data; the buttons are widgets and the timer has no look.
     for (const LayoutRow& row : kLayout) {
         switch (row.kind) {
             case ObjectKind::Rectangle:
             case ObjectKind::Circle:
-                painter.setTransform(toPixels);
-                paintShape(painter, row, *form_.shape(row.name));
+                paintShape(painter, toPixels, halfDevicePixel, row, *form_.shape(row.name));
                 break;
             case ObjectKind::Label:
-                painter.resetTransform();
                 paintLabel(painter, toPixels, row, *form_.label(row.name));
                 break;
             case ObjectKind::CommandButton:

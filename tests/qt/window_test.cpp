@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The game's real window on the offscreen platform: its settings, what a grabbed frame
 // shows, clicks, focus and keys, the timer, and how the program ends.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QScreen>
 #include <QSignalSpy>
@@ -152,6 +156,133 @@ TEST_F(WindowTest, DrawsAtTheDevicePixelRatio) {
     ASSERT_GE(wholeRows, 1);
     for (int row = 0; row < wholeRows; ++row) {
         EXPECT_TRUE(isWhite(image.pixelColor(image.width() / 2, row))) << "row " << row;
+    }
+}
+
+// The look of a shape: a thin solid outline stroked centred on the box's edge, then the box
+// filled over it. Drawn here the slow, plain way, to hold the window's frame against.
+QImage strokedThenFilled(const playfield::Form& form, double ratio) {
+    QImage image(QSize(681, 444) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    const auto colour = [](playfield::Colour c) { return QColor(c.red, c.green, c.blue); };
+    painter.fillRect(QRect(0, 0, 681, 444), colour(playfield::kWindow.background));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(scaleToPixels());
+    for (const playfield::LayoutRow& row : playfield::kLayout) {
+        const bool circle = row.kind == playfield::ObjectKind::Circle;
+        if (!circle && row.kind != playfield::ObjectKind::Rectangle) {
+            continue;
+        }
+        const playfield::Shape& shape = *const_cast<playfield::Form&>(form).shape(row.name);
+        if (!shape.Visible) {
+            continue;
+        }
+        const QRectF box(shape.Left, shape.Top, shape.Width, shape.Height);
+        QPen outline(colour(row.outline));
+        outline.setCosmetic(true);
+        painter.setPen(outline);
+        painter.setBrush(Qt::NoBrush);
+        circle ? painter.drawEllipse(box) : painter.drawRect(box);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour(row.fill));
+        circle ? painter.drawEllipse(box) : painter.drawRect(box);
+    }
+    return image;
+}
+
+// The largest difference in any channel of any pixel of two images of one size, and where;
+// pixels for which `skip` holds are left out.
+struct Difference {
+    int largest = 0;
+    QPoint at;
+};
+Difference largestDifference(const QImage& a, const QImage& b,
+                             const std::function<bool(QPoint)>& skip) {
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (skip(QPoint(x, y))) {
+                continue;
+            }
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            const int here = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                       std::abs(p.blue() - q.blue())});
+            if (here > d.largest) {
+                d = {here, QPoint(x, y)};
+            }
+        }
+    }
+    return d;
+}
+
+// Whether a device pixel touches a corner of a shown rectangle: where the stroked outline's
+// antialiased line ends meet, which a filled corner covers a little more.
+bool nearACorner(const playfield::Form& form, double ratio, QPoint pixel) {
+    for (const playfield::LayoutRow& row : playfield::kLayout) {
+        if (row.kind != playfield::ObjectKind::Rectangle) {
+            continue;
+        }
+        const playfield::Shape& s = *const_cast<playfield::Form&>(form).shape(row.name);
+        const QRectF box = scaleToPixels().mapRect(QRectF(s.Left, s.Top, s.Width, s.Height));
+        for (const QPointF corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+            const QPointF c = corner * ratio;
+            if (std::abs(pixel.x() + 0.5 - c.x()) < 1.5 &&
+                std::abs(pixel.y() + 0.5 - c.y()) < 1.5) {
+                return s.Visible;
+            }
+        }
+    }
+    return false;
+}
+
+// Shapes at whole and at fractional pixels, the ball among them; the labels and buttons
+// are hidden so that only shapes are compared. Run at ratios 1 and 2 (qt.high_dpi). Two
+// antialiased layers blend a pixel's coverage a little differently from one filled outline,
+// so along the edges a few levels differ; at the corners the stroke's line ends leave part of
+// the corner pixel uncovered, which a filled corner covers. Drawing an outline a device pixel
+// off, or none where it shows, differs by half the range or more.
+constexpr int kEdgeTolerance = 20;
+constexpr int kCornerTolerance = 64;
+TEST_F(WindowTest, ShapesLookStrokedThenFilled) {
+    struct Case {
+        const char* what;
+        float ballLeft, ballTop, player1Top, player2Top, wallTopTop;
+    };
+    const Case cases[] = {
+        {"start-up places", 4920, 3120, 2760, 2760, 0},
+        {"fractional pixels", 4927, 3133, 2771, 2749, 7},
+        {"ball on a paddle, against the walls", 735, 25, 25, 5677, 3},
+    };
+    form.Label1.Visible = false;
+    form.Label2.Visible = false;
+    form.cmdExit.Visible = false;
+    form.cmdNewGame.Visible = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.shpBall.Visible = true;
+        form.shpBall.Left = c.ballLeft;
+        form.shpBall.Top = c.ballTop;
+        form.shpPlayer1.Top = c.player1Top;
+        form.shpPlayer2.Top = c.player2Top;
+        form.shpWallTop.Top = c.wallTopTop;
+        window().syncWithObjects();
+        const QImage image = frame();
+        const QImage reference = strokedThenFilled(form, image.devicePixelRatio());
+        ASSERT_EQ(image.size(), reference.size());
+        const double ratio = image.devicePixelRatio();
+        const Difference edges = largestDifference(
+            image, reference, [&](QPoint p) { return nearACorner(form, ratio, p); });
+        EXPECT_LE(edges.largest, kEdgeTolerance)
+            << "at device pixel " << edges.at.x() << ", " << edges.at.y();
+        const Difference corners = largestDifference(
+            image, reference, [&](QPoint p) { return !nearACorner(form, ratio, p); });
+        EXPECT_LE(corners.largest, kCornerTolerance)
+            << "at device pixel " << corners.at.x() << ", " << corners.at.y() << ": "
+            << image.pixelColor(corners.at).name().toStdString() << " against "
+            << reference.pixelColor(corners.at).name().toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "playfield/qt/field_window.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
@@ -54,6 +55,17 @@ void paintShape(QPainter& painter, const QTransform& toPixels, double halfDevice
     painter.fillRect(inPixels, toQColor(row.fill));
 }
 
+constexpr Qt::Alignment kLabelAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int kLabelFlags = static_cast<int>(kLabelAlignment) | Qt::TextDontClip;
+
+// Whether an object is drawn as it was: same box, shown or not, and caption.
+bool sameAsDrawn(const Placed& now, const std::string* caption, const Placed& drawn,
+                 const std::string& drawnCaption) {
+    return now.Left == drawn.Left && now.Top == drawn.Top && now.Width == drawn.Width &&
+           now.Height == drawn.Height && now.Visible == drawn.Visible &&
+           (caption == nullptr || *caption == drawnCaption);
+}
+
 // The text in its colour straight over the field: the label's background never shows.
 // Drawn in pixels, so the font keeps its size; it may run past the label's box.
 void paintLabel(QPainter& painter, const QTransform& toPixels, const LayoutRow& row,
@@ -63,8 +75,7 @@ void paintLabel(QPainter& painter, const QTransform& toPixels, const LayoutRow& 
     }
     const QRectF area = toPixels.mapRect(box(label.Left, label.Top, label.Width, label.Height));
     painter.setPen(toQColor(row.outline));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                     QString::fromStdString(label.Caption));
+    painter.drawText(area, kLabelFlags, QString::fromStdString(label.Caption));
 }
 
 }  // namespace
@@ -95,7 +106,50 @@ void FieldWindow::syncWithObjects() {
     if (!buttonHoldsFocus()) {
         setFocus(Qt::OtherFocusReason);
     }
-    update();
+    for (std::size_t i = 0; i < kLayout.size(); ++i) {
+        const LayoutRow& row = kLayout[i];
+        const Placed* object = nullptr;
+        const std::string* caption = nullptr;
+        if (row.kind == ObjectKind::Label) {
+            const Label* label = form_.label(row.name);
+            object = label;
+            caption = &label->Caption;
+        } else if (row.kind == ObjectKind::Rectangle || row.kind == ObjectKind::Circle) {
+            object = form_.shape(row.name);
+        } else {
+            continue;
+        }
+        Drawn& drawn = drawn_[i];
+        if (drawn.known && sameAsDrawn(*object, caption, drawn.box, drawn.caption)) {
+            continue;
+        }
+        const QRect area = paintedArea(row, *object, caption);
+        update(drawn.area);  // an empty area asks for nothing
+        update(area);
+        drawn.known = true;
+        drawn.box = *object;
+        if (caption != nullptr) {
+            drawn.caption = *caption;
+        }
+        drawn.area = area;
+    }
+}
+
+QRect FieldWindow::paintedArea(const LayoutRow& row, const Placed& object,
+                               const std::string* caption) const {
+    if (!object.Visible || (caption != nullptr && caption->empty())) {
+        return {};
+    }
+    QRectF area =
+        scaleToPixels().mapRect(box(object.Left, object.Top, object.Width, object.Height));
+    if (row.kind == ObjectKind::Label) {
+        // The text may run past the label's box.
+        area |=
+            QFontMetricsF(font()).boundingRect(area, kLabelFlags, QString::fromStdString(*caption));
+    }
+    // A pixel each side holds the outline and the antialiased edge.
+    constexpr double kMargin = 1;
+    return area.adjusted(-kMargin, -kMargin, kMargin, kMargin).toAlignedRect();
 }
 
 void FieldWindow::syncButton(QPushButton& widget, const CommandButton& object) {
@@ -122,6 +176,8 @@ bool FieldWindow::buttonHoldsFocus() const {
     return (focused == &exitButton_ || focused == &playButton_) && !focused->isHidden();
 }
 
+// Everything is drawn from the objects as they are now; the painter is clipped to the region
+// the event asks for, so the rest of the window keeps what it shows.
 void FieldWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(kWindow.background));

@@ -4,12 +4,16 @@
 // It changes no object: the runtime delivers what it reports to the form's handlers.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include <QPushButton>
+#include <QRect>
 #include <QWidget>
 
 #include "playfield/form.h"
+#include "playfield/layout.h"
 
 namespace playfield::qt {
 
@@ -23,7 +27,9 @@ public:
     QPushButton& playButton() { return playButton_; }
 
     // Brings the buttons in line with their objects (shown, caption, place), moves the
-    // keyboard to the window when no shown button can hold it, and asks for a repaint.
+    // keyboard to the window when no shown button can hold it, and asks for a repaint of
+    // what changed: the old and the new place of each shape or label that moved, appeared,
+    // went or changed its caption.
     void syncWithObjects();
 
 signals:
@@ -40,8 +46,21 @@ protected:
 private:
     bool buttonHoldsFocus() const;
     void syncButton(QPushButton& widget, const CommandButton& object);
+    // The logical pixels a shape or label covers as its object stands now, rounded outwards
+    // with a margin for antialiasing; empty when nothing of it is drawn.
+    QRect paintedArea(const LayoutRow& row, const Placed& object, const std::string* caption) const;
+
+    // What each shape and label was when last asked for: only to know what to repaint.
+    // The paint itself always draws from the objects.
+    struct Drawn {
+        bool known = false;  // false until the first sync
+        Placed box;
+        std::string caption;
+        QRect area;
+    };
 
     Form& form_;
+    std::array<Drawn, kLayout.size()> drawn_{};
     QPushButton exitButton_;
     QPushButton playButton_;
 };

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -283,6 +286,84 @@ TEST_F(WindowTest, ShapesLookStrokedThenFilled) {
             << "at device pixel " << corners.at.x() << ", " << corners.at.y() << ": "
             << image.pixelColor(corners.at).name().toStdString() << " against "
             << reference.pixelColor(corners.at).name().toStdString();
+    }
+}
+
+// Records the region of every paint event the window gets.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return false;
+    }
+};
+
+// What is on the screen after each change, repainted in part, is what a whole frame drawn
+// afresh shows; and a change repaints about the object that changed, not the window.
+TEST_F(WindowTest, RepaintsWhatChangedAndTheScreenShowsTheObjects) {
+    struct Step {
+        const char* what;
+        std::function<void(game::Form1&)> change;
+    };
+    const Step steps[] = {
+        {"ball appears", [](game::Form1& f) { f.shpBall.Visible = true; }},
+        {"ball moves a little",
+         [](game::Form1& f) {
+             f.shpBall.Left += 150;
+             f.shpBall.Top += 37;
+         }},
+        {"ball moves onto the top wall", [](game::Form1& f) { f.shpBall.Top = 10; }},
+        {"paddles move",
+         [](game::Form1& f) {
+             f.shpPlayer1.Top += 150;
+             f.shpPlayer2.Top -= 251;
+         }},
+        {"caption grows", [](game::Form1& f) { f.Label1.Caption = "Ball 1"; }},
+        {"caption changes in place", [](game::Form1& f) { f.Label1.Caption = "Ball 2"; }},
+        {"caption goes, label hidden",
+         [](game::Form1& f) {
+             f.Label1.Caption.clear();
+             f.Label2.Visible = false;
+         }},
+        {"ball goes", [](game::Form1& f) { f.shpBall.Visible = false; }},
+    };
+    PaintRecorder recorder(window());
+    const QRect whole(QPoint(0, 0), window().size());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        recorder.regions.clear();
+        step.change(form);
+        window().syncWithObjects();
+        ASSERT_TRUE(waitUntil([&] { return !recorder.regions.empty(); }));
+        QTest::qWait(20);  // any second paint of the same change
+        QRegion painted;
+        for (const QRegion& r : recorder.regions) {
+            painted |= r;
+        }
+        // Each change here covers well under a tenth of the window, even with both paddles.
+        int area = 0;
+        for (const QRect& r : painted) {
+            area += r.width() * r.height();
+        }
+        EXPECT_GT(area, 0);
+        EXPECT_LT(area, whole.width() * whole.height() / 10);
+        // The offscreen platform's backing store is the screen.
+        const auto* store = dynamic_cast<const QImage*>(window().backingStore()->paintDevice());
+        ASSERT_NE(store, nullptr);
+        const QImage onScreen =
+            store->copy(QRect(QPoint(0, 0), whole.size() * store->devicePixelRatio()));
+        const QImage afresh = frame();
+        ASSERT_EQ(onScreen.size(), afresh.size());
+        EXPECT_EQ(largestDifference(onScreen.convertToFormat(afresh.format()), afresh,
+                                    [](QPoint) { return false; })
+                      .largest,
+                  0);
     }
 }
 

@@ -23,6 +23,8 @@ constexpr double kFadeSeconds = 0.008;  // a fade this long in and out keeps it 
 constexpr double kLoudness = 0.3;       // of full scale
 constexpr qint64 kBufferMicroseconds = 30000;
 constexpr qint64 kSilenceChunk = 4096;  // bytes
+// Long enough for the tone and the output's buffer to play out before a suspend.
+constexpr int kSuspendDelayMs = 200;
 
 // One sample in [-1, 1] as `format` stores it.
 void appendSample(QByteArray& out, const QAudioFormat& format, double value) {
@@ -102,6 +104,22 @@ qint64 ToneSource::writeData(const char* /*data*/, qint64 /*maxSize*/) {
 }
 
 Beeper::Beeper() {
+    suspendLater_.setSingleShot(true);
+    suspendLater_.setInterval(kSuspendDelayMs);
+    suspendLater_.callOnTimeout([this] { suspend(); });
+}
+
+Beeper::~Beeper() {
+    if (sink_) {
+        sink_->stop();
+    }
+}
+
+void Beeper::open() {
+    if (opened_) {
+        return;
+    }
+    opened_ = true;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         return;
@@ -119,24 +137,65 @@ Beeper::Beeper() {
     if (sink_->error() != QAudio::NoError) {
         sink_.reset();
         source_.reset();
+        return;
+    }
+    if (!gameRunning_) {
+        suspend();
     }
 }
 
-Beeper::~Beeper() {
-    if (sink_) {
-        sink_->stop();
+void Beeper::setGameRunning(bool running) {
+    gameRunning_ = running;
+    if (running) {
+        suspendLater_.stop();
+        resume();
+    } else if (state() == State::Playing && !suspendLater_.isActive()) {
+        suspendLater_.start();
     }
+}
+
+void Beeper::suspend() {
+    if (sink_ && !gameRunning_ && sink_->state() != QAudio::SuspendedState) {
+        sink_->suspend();
+    }
+}
+
+void Beeper::resume() {
+    if (sink_ && sink_->state() == QAudio::SuspendedState) {
+        sink_->resume();
+    }
+}
+
+Beeper::State Beeper::state() const {
+    if (!opened_) {
+        return State::NotOpen;
+    }
+    if (!sink_ || sink_->error() != QAudio::NoError) {
+        return State::NoOutput;
+    }
+    return sink_->state() == QAudio::SuspendedState ? State::Suspended : State::Playing;
 }
 
 bool Beeper::hasAudioOutput() const {
     return sink_ != nullptr;
 }
 
+// A beep with no game running (none comes from the game itself) plays too, and the output
+// is suspended again after it.
 void Beeper::beep() {
-    if (sink_ && sink_->error() == QAudio::NoError) {
-        source_->restart();
-    } else {
-        QApplication::beep();
+    switch (state()) {
+        case State::NotOpen:
+        case State::NoOutput:
+            QApplication::beep();
+            return;
+        case State::Suspended:
+            source_->restart();
+            resume();
+            setGameRunning(gameRunning_);
+            return;
+        case State::Playing:
+            source_->restart();
+            return;
     }
 }
 

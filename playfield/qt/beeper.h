@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The beep: a short tone on the default audio output. The output is opened once at start
-// and plays silence between beeps, so a beep only rewinds the tone and never waits on the
-// audio system; a new beep cuts off one still playing. With no audio output the system's
-// beep stands in.
+// The beep: a short tone on the default audio output. The output is opened once, after the
+// window's first frame, and plays silence between beeps while a game runs, so a beep only
+// rewinds the tone and never waits on the audio system; a new beep cuts off one still
+// playing. While no game runs the output is suspended, so an idle game costs nothing. With
+// no audio output, or before it is open, the system's beep stands in.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QIODevice>
+#include <QTimer>
 
 class QAudioSink;
 
@@ -39,14 +41,30 @@ private:
 
 class Beeper {
 public:
+    enum class State {
+        NotOpen,    // open() not called yet: the system's beep stands in
+        NoOutput,   // no usable audio output: the system's beep stands in
+        Suspended,  // open, and silent at no cost
+        Playing,    // open and reading the tone or silence
+    };
+
+    // Opens nothing: looking up the audio output can take milliseconds.
     Beeper();
     ~Beeper();
     Beeper(const Beeper&) = delete;
     Beeper& operator=(const Beeper&) = delete;
 
+    // Opens the default audio output; only the first call does anything.
+    void open();
+
+    // Whether a game runs. The output plays at once when one starts; when none runs it is
+    // suspended, after a moment, so that a beep of the last tick is still heard whole.
+    void setGameRunning(bool running);
+
     // Starts the tone and returns at once.
     void beep();
 
+    State state() const;
     // Whether beeps go to an audio output rather than to the system's beep.
     bool hasAudioOutput() const;
 
@@ -54,8 +72,14 @@ public:
     static QByteArray tone(const QAudioFormat& format);
 
 private:
+    void suspend();
+    void resume();
+
+    bool opened_ = false;
+    bool gameRunning_ = false;
     std::unique_ptr<ToneSource> source_;
     std::unique_ptr<QAudioSink> sink_;
+    QTimer suspendLater_;
 };
 
 }  // namespace playfield::qt

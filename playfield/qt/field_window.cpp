@@ -200,6 +200,10 @@ void FieldWindow::paintEvent(QPaintEvent* /*event*/) {
                 break;
         }
     }
+    if (!painted_) {
+        painted_ = true;
+        emit firstFramePainted();
+    }
 }
 
 // A key reaches the game only while no shown button holds the focus. A focused button

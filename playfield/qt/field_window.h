@@ -36,6 +36,8 @@ signals:
     void keyDown(int16_t keyCode, int16_t shift);
     void keyUp(int16_t keyCode, int16_t shift);
     void closeRequested();
+    // Once, at the end of the window's first paint.
+    void firstFramePainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +63,7 @@ private:
 
     Form& form_;
     std::array<Drawn, kLayout.size()> drawn_{};
+    bool painted_ = false;
     QPushButton exitButton_;
     QPushButton playButton_;
 };

@@ -46,6 +46,12 @@ void QtRuntime::attach(Form& form) {
     connect(window_.get(), &FieldWindow::keyUp, this, [this](int16_t keyCode, int16_t shift) {
         deliver([=](Form& f) { f.Form_KeyUp(keyCode, shift); });
     });
+    // Looking up the audio output takes milliseconds, so it waits until the first frame is
+    // on the screen. A beep needs a tick, which needs Play: that comes later, and opens the
+    // output itself should no frame have been painted.
+    connect(
+        window_.get(), &FieldWindow::firstFramePainted, this, [this] { beeper_->open(); },
+        Qt::QueuedConnection);
     connect(window_.get(), &FieldWindow::closeRequested, this, [this] {
         if (!hasEnded()) {
             end();
@@ -85,6 +91,11 @@ void QtRuntime::deliver(Handler&& handler) {
     // The view pulls: the widgets and the timer follow the objects as the handler left them.
     window_->syncWithObjects();
     timer_->setInterval(form_->Timer1.Interval);
+    const bool running = form_->Timer1.Interval != 0;
+    if (running) {
+        beeper_->open();
+    }
+    beeper_->setGameRunning(running);
 }
 
 // A hidden button takes no click, however the click came.
@@ -128,6 +139,7 @@ void QtRuntime::end() {
 
 void QtRuntime::finish(int status) {
     timer_->setInterval(0);
+    beeper_->setGameRunning(false);
     exitStatus_ = status;
     emit finished(status);
 }

@@ -15,11 +15,11 @@
 #include <QSize>
 
 #include "playfield/form.h"
+#include "playfield/qt/beeper.h"
 #include "playfield/runtime.h"
 
 namespace playfield::qt {
 
-class Beeper;
 class FieldWindow;
 class TickTimer;
 
@@ -53,6 +53,9 @@ public:
     // The period the timer is running with, in ms, or 0 while it is stopped.
     double tickPeriodMs() const;
     bool hasAudioOutput() const;
+    // The audio output opens just after the window's first frame, and plays only while
+    // the timer runs.
+    Beeper::State audioState() const { return beeper_->state(); }
 
     // ---- The services the game calls
     float screenWidth() override;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The beep's tone: about 50 ms, faded in and out so it does not click, in the output's
 // own sample format; and what the always-open output reads: silence, the whole tone after
-// a beep, and the tone from its start again when a beep comes while one still plays.
+// a beep, and the tone from its start again when a beep comes while one still plays. And
+// the output's life: nothing opened before open(), suspended while no game runs.
 #include "playfield/qt/beeper.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <QAudioFormat>
 
 #include <gtest/gtest.h>
+
+#include "qt_test_support.h"
 
 namespace {
 
@@ -81,6 +84,65 @@ TEST(ToneSourceTest, PlaysTheToneOncePerBeepAndANewBeepRestartsIt) {
         EXPECT_EQ(source.read(8), tone + QByteArray(2, silence));
         EXPECT_EQ(source.read(3), QByteArray(3, silence));
     }
+}
+
+// Before the output is open, and where there is none, a beep falls back to the system's.
+TEST(BeeperTest, BeepsBeforeOpenAndWithoutAnOutputFallBack) {
+    Beeper beeper;
+    EXPECT_EQ(beeper.state(), Beeper::State::NotOpen);
+    beeper.beep();
+    beeper.setGameRunning(true);
+    beeper.beep();
+    EXPECT_EQ(beeper.state(), Beeper::State::NotOpen);
+    EXPECT_FALSE(beeper.hasAudioOutput());
+    beeper.setGameRunning(false);
+    beeper.open();
+    if (!beeper.hasAudioOutput()) {
+        ASSERT_FALSE(qt_test::expectAudioOutput);
+        EXPECT_EQ(beeper.state(), Beeper::State::NoOutput);
+        beeper.beep();
+        beeper.setGameRunning(true);
+        EXPECT_EQ(beeper.state(), Beeper::State::NoOutput);
+    }
+}
+
+// Run next to an audio server (qt.audio); elsewhere only where the machine has an output.
+TEST(BeeperTest, OutputIsSuspendedWhileNoGameRunsAndAfterTheLastBeepPlayed) {
+    using State = Beeper::State;
+    Beeper beeper;
+    beeper.open();
+    if (!beeper.hasAudioOutput()) {
+        ASSERT_FALSE(qt_test::expectAudioOutput) << "no audio output";
+        GTEST_SKIP() << "no audio output";
+    }
+    EXPECT_EQ(beeper.state(), State::Suspended);
+    beeper.open();  // only the first call opens
+    EXPECT_EQ(beeper.state(), State::Suspended);
+
+    beeper.setGameRunning(true);
+    EXPECT_EQ(beeper.state(), State::Playing);
+    QTest::qWait(300);
+    beeper.beep();
+    EXPECT_EQ(beeper.state(), State::Playing);
+    // The game stops: a beep of its last tick is still to be heard, then the output rests.
+    beeper.setGameRunning(false);
+    EXPECT_EQ(beeper.state(), State::Playing);
+    ASSERT_TRUE(qt_test::waitUntil([&] { return beeper.state() == State::Suspended; }, 2000));
+
+    // A game that starts again before the rest begins keeps the output playing.
+    beeper.setGameRunning(true);
+    EXPECT_EQ(beeper.state(), State::Playing);
+    beeper.setGameRunning(false);
+    beeper.setGameRunning(true);
+    QTest::qWait(400);
+    EXPECT_EQ(beeper.state(), State::Playing);
+
+    // A beep with no game running plays, and the output rests again after it.
+    beeper.setGameRunning(false);
+    ASSERT_TRUE(qt_test::waitUntil([&] { return beeper.state() == State::Suspended; }, 2000));
+    beeper.beep();
+    EXPECT_EQ(beeper.state(), State::Playing);
+    ASSERT_TRUE(qt_test::waitUntil([&] { return beeper.state() == State::Suspended; }, 2000));
 }
 
 }  // namespace

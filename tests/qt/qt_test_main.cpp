@@ -11,7 +11,8 @@
 
 namespace qt_test {
 double expectedDevicePixelRatio = 0;
-}
+bool expectAudioOutput = false;
+}  // namespace qt_test
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], kRatioOption, std::strlen(kRatioOption)) == 0) {
             qt_test::expectedDevicePixelRatio = std::atof(argv[i] + std::strlen(kRatioOption));
+        }
+        if (std::strcmp(argv[i], "--expect-audio-output") == 0) {
+            qt_test::expectAudioOutput = true;
         }
     }
     std::unique_ptr<QApplication> application;

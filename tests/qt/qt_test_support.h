@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Shared by the window tests: the device pixel ratio a run expects, and waiting for events.
+// Shared by the window tests: the device pixel ratio and audio a run expects, and waiting for
+// events.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,8 @@ namespace qt_test {
 
 // Set by --expect-device-pixel-ratio=N; 0 when the run expects none in particular.
 extern double expectedDevicePixelRatio;
+// Set by --expect-audio-output: the run has an audio server, and beeps must reach it.
+extern bool expectAudioOutput;
 
 // Processes events until `done` holds or `timeoutMs` has passed; returns whether it held.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {

@@ -488,6 +488,52 @@ TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
     EXPECT_FALSE(runtime.hasEnded());
 }
 
+// The audio output is looked up only once the first frame is painted, and it plays only
+// while the timer runs. Without an audio server (and without --expect-audio-output) there is
+// no output to follow the timer, and only the order of start-up is checked.
+TEST(AudioStartTest, OpensAfterTheFirstFrameAndPlaysOnlyDuringAGame) {
+    using State = playfield::qt::Beeper::State;
+    QtRuntime runtime;
+    game::Form1 form(runtime);
+    runtime.attach(form);
+    std::vector<State> atPaint;
+    struct Recorder : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                onPaint();
+            }
+            return false;
+        }
+    } recorder;
+    recorder.onPaint = [&] { atPaint.push_back(runtime.audioState()); };
+    runtime.window().installEventFilter(&recorder);
+    ASSERT_TRUE(runtime.start());
+    EXPECT_EQ(runtime.audioState(), State::NotOpen);
+    ASSERT_TRUE(waitUntil([&] { return runtime.audioState() != State::NotOpen; }));
+    ASSERT_FALSE(atPaint.empty());
+    EXPECT_EQ(atPaint.front(), State::NotOpen);
+
+    const bool audio = runtime.hasAudioOutput();
+    EXPECT_EQ(audio, qt_test::expectAudioOutput);
+    const State resting = audio ? State::Suspended : State::NoOutput;
+    const State playing = audio ? State::Playing : State::NoOutput;
+    EXPECT_EQ(runtime.audioState(), resting);
+    runtime.window().playButton().click();
+    ASSERT_NE(form.Timer1.Interval, 0);
+    EXPECT_EQ(runtime.audioState(), playing);
+    ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= 3; }));
+    EXPECT_EQ(runtime.audioState(), playing);
+
+    // The third ball is lost at the next tick, which ends the game.
+    form.state.ballNumber = 3;
+    form.shpBall.Left = -1000;
+    ASSERT_TRUE(waitUntil([&] { return form.Timer1.Interval == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return runtime.audioState() == resting; }, 2000));
+    runtime.window().playButton().click();
+    EXPECT_EQ(runtime.audioState(), playing);
+}
+
 TEST_F(WindowTest, RunTimeErrorIsReportedAndEndsTheProgramWithFailure) {
     QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
     form.shpBall.Top = std::numeric_limits<float>::infinity();  // the next move overflows

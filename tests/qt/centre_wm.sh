@@ -16,17 +16,12 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
 command -v openbox > /dev/null || fail "openbox is not installed (make deps installs it)"
 
 # Large enough for the window at a device pixel ratio of 2 (1362 x 888 and its frame).
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 2560x2048x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-export QT_QPA_PLATFORM=xcb
+start_xvfb 2560x2048x24
 
 # The window manager is ready once it lists what it supports; it is started again if it
 # came before the server took connections. Each listing is read whole before grep -q,

@@ -35,15 +35,10 @@ TEST_F(GameTest, WhenABallIsLost) {
         g.runtime.setWindowSize(c.windowWidth, 6660);
         ASSERT_NO_FATAL_FAILURE(g.startPlaying());
         g.runtime.queueRandom(0.98f);  // the serve's draw
-        auto& rt = g.runtime;
         auto& f = g.form;
-        f.state.ballStepX = c.stepX;
-        f.state.ballStepY = 0;
-        f.shpBall.Left = c.left - static_cast<float>(c.stepX);
-        f.shpBall.Top = 1000;
+        g.ballArrivesAt(c.left, 1000, c.stepX, 0);
         f.shpPlayer1.Top = 4000;
-        ASSERT_EQ(rt.tick(), 1u);
-        ASSERT_FALSE(rt.error());
+        ASSERT_NO_FATAL_FAILURE(g.tick());
         if (!c.lost) {
             EXPECT_EQ(f.state.ballNumber, 1);
             EXPECT_EQ(f.shpBall.Left, c.left);

@@ -48,12 +48,8 @@ TEST_F(GameTest, WallBounces) {
         ASSERT_NO_FATAL_FAILURE(g.startPlaying());
         auto& rt = g.runtime;
         auto& f = g.form;
-        f.state.ballStepX = -150;
-        f.state.ballStepY = c.stepY;
-        f.shpBall.Left = 5070;
-        f.shpBall.Top = c.arrivesAtTop - static_cast<float>(c.stepY);
-        ASSERT_EQ(rt.tick(), 1u);
-        ASSERT_FALSE(rt.error());
+        g.ballArrivesAt(4920, c.arrivesAtTop, -150, c.stepY);
+        ASSERT_NO_FATAL_FAILURE(g.tick());
         EXPECT_EQ(f.shpBall.Top, c.top);
         EXPECT_EQ(f.state.ballStepY, c.stepYAfter);
         EXPECT_EQ(rt.beeps(), c.beeps);

@@ -60,13 +60,9 @@ TEST_F(GameTest, WhereABallHitsAPaddle) {
         ASSERT_NO_FATAL_FAILURE(g.startPlaying());
         auto& rt = g.runtime;
         auto& f = g.form;
-        f.state.ballStepX = c.stepX;
-        f.state.ballStepY = 0;
-        f.shpBall.Left = c.left - static_cast<float>(c.stepX);
-        f.shpBall.Top = c.top;
+        g.ballArrivesAt(c.left, c.top, c.stepX, 0);
         f.shpPlayer2.Top = c.computerTop;
-        ASSERT_EQ(rt.tick(), 1u);
-        ASSERT_FALSE(rt.error());
+        ASSERT_NO_FATAL_FAILURE(g.tick());
         EXPECT_EQ(rt.beeps(), c.hit ? 1u : 0u);
         EXPECT_EQ(f.state.ballStepX, c.hit ? -c.stepX : c.stepX);
         if (c.hit) {
@@ -101,12 +97,8 @@ TEST_F(GameTest, HitBendsTheVerticalStepByWhereTheBallMetThePaddle) {
         ASSERT_NO_FATAL_FAILURE(g.startPlaying());
         auto& rt = g.runtime;
         auto& f = g.form;
-        f.state.ballStepX = -150;
-        f.state.ballStepY = c.stepY;
-        f.shpBall.Left = 600 + 150;
-        f.shpBall.Top = c.ballTop - static_cast<float>(c.stepY);
-        ASSERT_EQ(rt.tick(), 1u);
-        ASSERT_FALSE(rt.error());
+        g.ballArrivesAt(600, c.ballTop, -150, c.stepY);
+        ASSERT_NO_FATAL_FAILURE(g.tick());
         EXPECT_EQ(f.state.ballStepY, c.stepYAfter);
         EXPECT_EQ(f.state.ballStepX, 150);
         EXPECT_EQ(f.shpBall.Left, kPlayerRight);
@@ -134,11 +126,8 @@ TEST_F(GameTest, PaddleHeightsTakePartRounded) {
         auto& rt = g.runtime;
         auto& f = g.form;
         f.shpPlayer1.Height = c.paddleHeight;
-        f.state.ballStepX = -150;
-        f.state.ballStepY = 0;
-        f.shpBall.Left = 750;
-        f.shpBall.Top = c.ballTop;
-        ASSERT_EQ(rt.tick(), 1u);
+        g.ballArrivesAt(600, c.ballTop, -150, 0);
+        ASSERT_NO_FATAL_FAILURE(g.tick());
         EXPECT_EQ(rt.beeps(), c.hit ? 1u : 0u);
     }
 }

@@ -9,13 +9,8 @@ build_dir=$1
 scratch=$2
 version=$3
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-need() {
-    command -v "$1" >/dev/null || fail "$1 is not installed (Debian package $2; make test installs it)"
-}
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 need cpack cmake
 need dpkg-deb dpkg
 need dpkg-shlibdeps dpkg-dev

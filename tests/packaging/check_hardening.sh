@@ -19,10 +19,8 @@ optimised=$2
 probe=$3
 zovi=${4:-}
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 command -v hardening-check >/dev/null ||
     fail "hardening-check is not installed (Debian package devscripts; make test installs it)"
 

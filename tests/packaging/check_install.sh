@@ -11,13 +11,8 @@ version=$3
 app_id_program=$4
 has_binary=$5
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-need() {
-    command -v "$1" >/dev/null || fail "$1 is not installed (Debian package $2; make test installs it)"
-}
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
 need dpkg-parsechangelog dpkg-dev

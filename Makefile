@@ -1,24 +1,33 @@
 # SPDX-License-Identifier: MIT
-# make test: installs what is missing (Debian 12), configures, builds and runs every test.
-# make run:  installs what is missing, builds and starts the game.
+# make run:         installs what building the game needs, builds and starts the game.
+# make test:        also installs what the tests and tools need, builds and runs every test.
+# make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
 
-# Debian packages the build, the tests and the tools need.
-PACKAGES := cmake g++ make pkgconf git \
+# The Debian packages, one set per command; each set adds to the ones above it.
+# Building and running the game: the compiler, CMake and the Qt 6 libraries it links.
+GAME_PACKAGES := \
+	cmake g++ make pkgconf \
+	qt6-base-dev qt6-multimedia-dev qt6-svg-dev libxcb1-dev
+# The tests, zovi-trace, the benchmarks and the packaging checks.
+TEST_PACKAGES := \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
-	qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev \
-	xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev openbox \
-	clang libclang-rt-14-dev valgrind python3 pulseaudio \
-	desktop-file-utils appstream devscripts dpkg-dev file
+	xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox pulseaudio \
+	desktop-file-utils appstream devscripts dpkg-dev file lintian \
+	valgrind python3 git
+# The sanitizer builds and the fuzzers: clang and its runtime libraries.
+RELIABILITY_PACKAGES := \
+	clang libclang-rt-14-dev
 
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps build test reliability run clean
+.PHONY: all deps-game deps deps-reliability build test reliability run clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# install_missing PACKAGES: installs those of PACKAGES that are not installed yet.
+define install_missing
+	@missing=$$(for p in $(1); do \
 		dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed' || echo "$$p"; \
 	done); \
 	if [ -n "$$missing" ]; then \
@@ -26,6 +35,17 @@ deps:
 		$(SUDO) apt-get update -q && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+endef
+
+deps-game:
+	$(call install_missing,$(GAME_PACKAGES))
+
+# What make test needs.
+deps:
+	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES))
+
+deps-reliability:
+	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES) $(RELIABILITY_PACKAGES))
 
 build: deps
 	cmake --preset default
@@ -39,7 +59,7 @@ test: build
 # committed corpus in build-fuzz (clang, libFuzzer).
 FUZZ_SECONDS ?= 30
 
-reliability: deps
+reliability: deps-reliability
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
@@ -47,6 +67,7 @@ reliability: deps
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz/fuzz -j $(JOBS) --output-on-failure
 
+# Until the build can leave the tests out, the game's build needs the test packages too.
 run: build
 	./build/app/zovi
 

@@ -67,9 +67,11 @@ reliability: deps-reliability
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz/fuzz -j $(JOBS) --output-on-failure
 
-# Until the build can leave the tests out, the game's build needs the test packages too.
-run: build
-	./build/app/zovi
+# The game alone, in build-game: none of the test packages are needed.
+run: deps-game
+	cmake --preset game
+	cmake --build --preset game -j $(JOBS)
+	./build-game/app/zovi
 
 clean:
 	rm -rf build build-*

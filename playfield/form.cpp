@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "playfield/form.h"
 
-#include <stdexcept>
-#include <string>
+#include <variant>
 
 #include "playfield/layout.h"
 
@@ -18,70 +17,71 @@ void place(Placed& object, const LayoutRow& row) {
     object.Visible = row.visible;
 }
 
+// Builds each object from its row, as its kind has it.
+struct Build {
+    const LayoutRow& row;
+
+    void operator()(Shape& shape) const { place(shape, row); }
+    void operator()(Label& label) const {
+        place(label, row);
+        label.Caption = row.caption;
+    }
+    void operator()(CommandButton& button) const {
+        place(button, row);
+        button.Caption = row.caption;
+    }
+    void operator()(Timer& timer) const { timer.Interval = row.interval; }
+};
+
+// The member holding the object of that name if it is an Object, else null.
+template <typename Object>
+Object Form::*memberOf(std::string_view name) {
+    const LayoutRow* row = layoutRow(name);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    const auto* member = std::get_if<Object Form::*>(&row->member);
+    return member != nullptr ? *member : nullptr;
+}
+
+// The object itself, as const as the form is.
+template <typename Object, typename AnyForm>
+auto find(AnyForm& form, std::string_view name) -> decltype(&(form.*memberOf<Object>(name))) {
+    const auto member = memberOf<Object>(name);
+    return member != nullptr ? &(form.*member) : nullptr;
+}
+
 }  // namespace
 
 Form::Form() {
     for (const LayoutRow& row : kLayout) {
-        if (Shape* s = shape(row.name)) {
-            place(*s, row);
-        } else if (Label* l = label(row.name)) {
-            place(*l, row);
-            l->Caption = row.caption;
-        } else if (CommandButton* b = button(row.name)) {
-            place(*b, row);
-            b->Caption = row.caption;
-        } else if (Timer* t = timer(row.name)) {
-            t->Interval = row.interval;
-        } else {
-            throw std::logic_error("layout row names no object: " + std::string(row.name));
-        }
+        visitObject(*this, row, Build{row});
     }
 }
 
 Shape* Form::shape(std::string_view name) {
-    if (name == "shpPlayer1") {
-        return &shpPlayer1;
-    }
-    if (name == "shpPlayer2") {
-        return &shpPlayer2;
-    }
-    if (name == "shpBall") {
-        return &shpBall;
-    }
-    if (name == "shpWallBottom") {
-        return &shpWallBottom;
-    }
-    if (name == "shpWallTop") {
-        return &shpWallTop;
-    }
-    return nullptr;
+    return find<Shape>(*this, name);
 }
-
+const Shape* Form::shape(std::string_view name) const {
+    return find<Shape>(*this, name);
+}
 Label* Form::label(std::string_view name) {
-    if (name == "Label1") {
-        return &Label1;
-    }
-    if (name == "Label2") {
-        return &Label2;
-    }
-    return nullptr;
+    return find<Label>(*this, name);
 }
-
+const Label* Form::label(std::string_view name) const {
+    return find<Label>(*this, name);
+}
 CommandButton* Form::button(std::string_view name) {
-    if (name == "cmdExit") {
-        return &cmdExit;
-    }
-    if (name == "cmdNewGame") {
-        return &cmdNewGame;
-    }
-    return nullptr;
+    return find<CommandButton>(*this, name);
 }
-
+const CommandButton* Form::button(std::string_view name) const {
+    return find<CommandButton>(*this, name);
+}
 Timer* Form::timer(std::string_view name) {
-    if (name == "Timer1") {
-        return &Timer1;
-    }
-    return nullptr;
+    return find<Timer>(*this, name);
+}
+const Timer* Form::timer(std::string_view name) const {
+    return find<Timer>(*this, name);
 }
 
 }  // namespace playfield

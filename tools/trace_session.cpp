@@ -177,7 +177,6 @@ private:
     void dispatch(const Line& line);
     void requireLoaded(std::string_view command) const;
     void set(const Line& line);
-    void setShape(playfield::Shape& shape, std::string_view property, std::string_view value);
     int16_t* field(std::string_view name);
     Json snapshot(int64_t number, std::string_view command);
 
@@ -281,24 +280,70 @@ int16_t* Session::field(std::string_view name) {
     return nullptr;
 }
 
-void Session::setShape(playfield::Shape& shape, std::string_view property, std::string_view value) {
-    if (property == "Visible") {
-        shape.Visible = visibleOrBad(value);
-        return;
-    }
-    float* place = property == "Left"     ? &shape.Left
-                   : property == "Top"    ? &shape.Top
-                   : property == "Width"  ? &shape.Width
-                   : property == "Height" ? &shape.Height
-                                          : nullptr;
-    if (place == nullptr) {
-        bad("unknown property " + quoted(property));
-    }
-    *place = singleOrBad(value);
-}
+// One property of one object: the pairs the output shows, nothing else. Each setter is
+// given the line, the whole target ("shpBall.Left") and the property after the dot.
+class SetProperty {
+public:
+    SetProperty(const Line& line, std::string_view target, std::string_view property)
+        : line_(line), target_(target), property_(property) {}
 
-// A caption is the rest of the raw line after the one blank that ends its target token,
-// so leading and trailing blanks of the text survive. Every other value is one token.
+    void operator()(playfield::Shape& shape) const {
+        float* place = property_ == "Left"     ? &shape.Left
+                       : property_ == "Top"    ? &shape.Top
+                       : property_ == "Width"  ? &shape.Width
+                       : property_ == "Height" ? &shape.Height
+                                               : nullptr;
+        if (place != nullptr) {
+            *place = singleOrBad(value());
+        } else {
+            setVisible(shape.Visible);
+        }
+    }
+    void operator()(playfield::Label& label) const { setCaptioned(label); }
+    void operator()(playfield::CommandButton& button) const { setCaptioned(button); }
+    void operator()(playfield::Timer& timer) const {
+        if (property_ != "Interval") {
+            unknown();
+        }
+        timer.Interval = static_cast<int32_t>(integerOrBad(
+            value(), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
+
+private:
+    [[noreturn]] void unknown() const { bad("unknown property " + quoted(target_)); }
+
+    // The one value token after the target.
+    std::string_view value() const {
+        expectArguments(line_, 2, 2);
+        return line_.tokens[2];
+    }
+
+    void setVisible(bool& visible) const {
+        if (property_ != "Visible") {
+            unknown();
+        }
+        visible = visibleOrBad(value());
+    }
+
+    // A caption is the rest of the raw line after the one blank that ends the target token,
+    // so leading and trailing blanks of the text survive.
+    template <typename Captioned>
+    void setCaptioned(Captioned& object) const {
+        if (property_ != "Caption") {
+            setVisible(object.Visible);
+            return;
+        }
+        const std::size_t end =
+            static_cast<std::size_t>(target_.data() - line_.raw.data()) + target_.size();
+        object.Caption = end < line_.raw.size() ? std::string(line_.raw.substr(end + 1)) : "";
+    }
+
+    const Line& line_;
+    std::string_view target_;
+    std::string_view property_;
+};
+
+// A state field takes a 16-bit integer; OBJECT.PROPERTY writes one property of an object.
 void Session::set(const Line& line) {
     expectArguments(line, 1, kAnyNumber);
     const std::string_view target = line.tokens[1];
@@ -313,61 +358,30 @@ void Session::set(const Line& line) {
         return;
     }
     const std::string_view object = target.substr(0, dot);
-    const std::string_view property = target.substr(dot + 1);
-
-    std::string* caption = nullptr;
-    bool* visible = nullptr;
-    if (playfield::Label* label = form_.label(object)) {
-        caption = &label->Caption;
-        visible = &label->Visible;
-    } else if (playfield::CommandButton* button = form_.button(object)) {
-        caption = &button->Caption;
-        visible = &button->Visible;
-    }
-    if (caption != nullptr && property == "Caption") {
-        const std::size_t end =
-            static_cast<std::size_t>(target.data() - line.raw.data()) + target.size();
-        *caption = end < line.raw.size() ? std::string(line.raw.substr(end + 1)) : "";
-        return;
-    }
-
-    playfield::Shape* shape = form_.shape(object);
-    playfield::Timer* timer = form_.timer(object);
-    if (caption == nullptr && shape == nullptr && timer == nullptr) {
+    const playfield::LayoutRow* row = playfield::layoutRow(object);
+    if (row == nullptr) {
         bad("unknown object " + quoted(object));
     }
-    const bool known =
-        (shape != nullptr && (property == "Left" || property == "Top" || property == "Width" ||
-                              property == "Height" || property == "Visible")) ||
-        (visible != nullptr && property == "Visible") ||
-        (timer != nullptr && property == "Interval");
-    if (!known) {
-        bad("unknown property " + quoted(target));
-    }
-    expectArguments(line, 2, 2);
-    const std::string_view value = line.tokens[2];
-    if (shape != nullptr) {
-        setShape(*shape, property, value);
-    } else if (visible != nullptr) {
-        *visible = visibleOrBad(value);
-    } else {
-        timer->Interval = static_cast<int32_t>(integerOrBad(
-            value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    }
+    playfield::visitObject(form_, *row, SetProperty(line, target, target.substr(dot + 1)));
 }
 
-Json shapeJson(const playfield::Shape& s) {
-    return Json{{"Left", s.Left},
-                {"Top", s.Top},
-                {"Width", s.Width},
-                {"Height", s.Height},
-                {"Visible", s.Visible}};
-}
+struct ObjectJson {
+    Json operator()(const playfield::Shape& s) const {
+        return Json{{"Left", s.Left},
+                    {"Top", s.Top},
+                    {"Width", s.Width},
+                    {"Height", s.Height},
+                    {"Visible", s.Visible}};
+    }
+    Json operator()(const playfield::Label& l) const { return captioned(l); }
+    Json operator()(const playfield::CommandButton& b) const { return captioned(b); }
+    Json operator()(const playfield::Timer& t) const { return Json{{"Interval", t.Interval}}; }
 
-template <typename Captioned>
-Json captionJson(const Captioned& c) {
-    return Json{{"Caption", c.Caption}, {"Visible", c.Visible}};
-}
+    template <typename Captioned>
+    static Json captioned(const Captioned& c) {
+        return Json{{"Caption", c.Caption}, {"Visible", c.Visible}};
+    }
+};
 
 // "ended" is the runtime's own flag: set by Exit delivered or by close, never by a
 // run-time error, which the "error" field reports instead.
@@ -389,16 +403,11 @@ Json Session::snapshot(int64_t number, std::string_view command) {
                          {"paddleStep", s.paddleStep},     {"paddleStartTop", s.paddleStartTop},
                          {"ballStartTop", s.ballStartTop}, {"ballStartLeft", s.ballStartLeft},
                          {"ballNumber", s.ballNumber}};
-    line["objects"] = Json{{"shpBall", shapeJson(form_.shpBall)},
-                           {"shpPlayer1", shapeJson(form_.shpPlayer1)},
-                           {"shpPlayer2", shapeJson(form_.shpPlayer2)},
-                           {"shpWallTop", shapeJson(form_.shpWallTop)},
-                           {"shpWallBottom", shapeJson(form_.shpWallBottom)},
-                           {"Label1", captionJson(form_.Label1)},
-                           {"Label2", captionJson(form_.Label2)},
-                           {"cmdNewGame", captionJson(form_.cmdNewGame)},
-                           {"cmdExit", captionJson(form_.cmdExit)},
-                           {"Timer1", Json{{"Interval", form_.Timer1.Interval}}}};
+    Json& objects = line["objects"];
+    for (const playfield::LayoutRow& row : playfield::kLayout) {
+        objects[std::string(row.name)] =
+            playfield::visitObject(std::as_const(form_), row, ObjectJson{});
+    }
     return line;
 }
 

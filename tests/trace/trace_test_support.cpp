@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "playfield/layout.h"
 #include "tools/trace_session.h"
 
 extern char** environ;
@@ -155,26 +156,34 @@ void expectOutputShape(const Json& line) {
     expectKeys(line["state"], fields, "state");
     expectIntegers(line["state"], fields, "state");
 
+    // The ten objects by their names and kinds in the layout; what each kind shows is
+    // written out here, as the script language has it.
     const Json& objects = line["objects"];
-    expectKeys(objects,
-               {"shpBall", "shpPlayer1", "shpPlayer2", "shpWallTop", "shpWallBottom", "Label1",
-                "Label2", "cmdNewGame", "cmdExit", "Timer1"},
-               "objects");
-    for (const char* shape :
-         {"shpBall", "shpPlayer1", "shpPlayer2", "shpWallTop", "shpWallBottom"}) {
-        const Json& s = objects.value(shape, Json::object());
-        expectKeys(s, {"Left", "Top", "Width", "Height", "Visible"}, shape);
-        expectNumbers(s, {"Left", "Top", "Width", "Height"}, shape);
-        EXPECT_TRUE(s.value("Visible", Json()).is_boolean()) << shape;
+    std::vector<std::string> names;
+    for (const playfield::LayoutRow& row : playfield::kLayout) {
+        const std::string name(row.name);
+        names.push_back(name);
+        const Json& o = objects.value(name, Json::object());
+        switch (row.kind) {
+            case playfield::ObjectKind::Rectangle:
+            case playfield::ObjectKind::Circle:
+                expectKeys(o, {"Left", "Top", "Width", "Height", "Visible"}, name);
+                expectNumbers(o, {"Left", "Top", "Width", "Height"}, name);
+                EXPECT_TRUE(o.value("Visible", Json()).is_boolean()) << name;
+                break;
+            case playfield::ObjectKind::Label:
+            case playfield::ObjectKind::CommandButton:
+                expectKeys(o, {"Caption", "Visible"}, name);
+                EXPECT_TRUE(o.value("Caption", Json()).is_string()) << name;
+                EXPECT_TRUE(o.value("Visible", Json()).is_boolean()) << name;
+                break;
+            case playfield::ObjectKind::Timer:
+                expectKeys(o, {"Interval"}, name);
+                expectIntegers(o, {"Interval"}, name);
+                break;
+        }
     }
-    for (const char* captioned : {"Label1", "Label2", "cmdNewGame", "cmdExit"}) {
-        const Json& c = objects.value(captioned, Json::object());
-        expectKeys(c, {"Caption", "Visible"}, captioned);
-        EXPECT_TRUE(c.value("Caption", Json()).is_string()) << captioned;
-        EXPECT_TRUE(c.value("Visible", Json()).is_boolean()) << captioned;
-    }
-    expectKeys(objects.value("Timer1", Json::object()), {"Interval"}, "Timer1");
-    expectIntegers(objects.value("Timer1", Json::object()), {"Interval"}, "Timer1");
+    expectKeys(objects, names, "objects");
 }
 
 void expectSubset(const Json& expected, const Json& actual, const std::string& where) {

@@ -2,14 +2,17 @@
 // Fuzzer of the game: turns its input into clicks, key events, runs of ticks and random
 // draws, plays them on the headless runtime and aborts as soon as an invariant of natural
 // play breaks, a handler raises a run-time error, or anything is handled after Exit.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <variant>
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
+#include "playfield/layout.h"
 #include "tests/soak/natural_play.h"
 
 namespace {
@@ -49,49 +52,24 @@ private:
 
 // Everything an event could change, to show that nothing is handled after the end.
 struct Picture {
+    using Object = std::variant<playfield::CommandButton, playfield::Timer, playfield::Label,
+                                playfield::Shape>;
+
     game::StateRecord state;
-    playfield::Shape shapes[5];
-    std::string captions[2];
-    bool visible[4];
-    int32_t interval;
+    std::array<Object, playfield::kLayout.size()> objects;
     uint64_t ticks;
     uint64_t beeps;
 
     static Picture of(const game::Form1& f, const HeadlessRuntime& rt) {
-        return {f.state,
-                {f.shpBall, f.shpPlayer1, f.shpPlayer2, f.shpWallTop, f.shpWallBottom},
-                {f.Label1.Caption, f.Label2.Caption},
-                {f.Label1.Visible, f.Label2.Visible, f.cmdNewGame.Visible, f.cmdExit.Visible},
-                f.Timer1.Interval,
-                rt.ticks(),
-                rt.beeps()};
+        Picture p{f.state, {}, rt.ticks(), rt.beeps()};
+        for (std::size_t i = 0; i < p.objects.size(); ++i) {
+            p.objects[i] = playfield::visitObject(f, playfield::kLayout[i],
+                                                  [](const auto& o) { return Object(o); });
+        }
+        return p;
     }
 
-    bool operator==(const Picture& o) const {
-        const game::StateRecord& a = state;
-        const game::StateRecord& b = o.state;
-        if (a.ballStepY != b.ballStepY || a.ballStepX != b.ballStepX ||
-            a.paddleStep != b.paddleStep || a.paddleStartTop != b.paddleStartTop ||
-            a.ballStartTop != b.ballStartTop || a.ballStartLeft != b.ballStartLeft ||
-            a.ballNumber != b.ballNumber) {
-            return false;
-        }
-        for (int i = 0; i < 5; ++i) {
-            const playfield::Shape& x = shapes[i];
-            const playfield::Shape& y = o.shapes[i];
-            if (x.Left != y.Left || x.Top != y.Top || x.Width != y.Width || x.Height != y.Height ||
-                x.Visible != y.Visible) {
-                return false;
-            }
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (visible[i] != o.visible[i]) {
-                return false;
-            }
-        }
-        return captions[0] == o.captions[0] && captions[1] == o.captions[1] &&
-               interval == o.interval && ticks == o.ticks && beeps == o.beeps;
-    }
+    bool operator==(const Picture&) const = default;
 };
 
 class Session {
@@ -155,7 +133,7 @@ private:
             if (delivered) {
                 fail("an event was handled after the program ended");
             }
-            if (!(Picture::of(form_, rt_) == atEnd_)) {
+            if (Picture::of(form_, rt_) != atEnd_) {
                 fail("the game changed after it ended");
             }
             return;

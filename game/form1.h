@@ -30,6 +30,8 @@ struct StateRecord {
     int16_t ballStartTop = 0;    // where each ball is served
     int16_t ballStartLeft = 0;
     int16_t ballNumber = 0;  // the ball in play, 1 to 3; 4 ends the game
+
+    bool operator==(const StateRecord&) const = default;
 };
 
 // Copies of the ball's and the paddles' geometry, taken in each tick before the paddle hits.

@@ -15,6 +15,8 @@ struct Placed {
     float Width = 0;
     float Height = 0;
     bool Visible = true;
+
+    bool operator==(const Placed&) const = default;
 };
 
 // A filled rectangle or circle.
@@ -23,16 +25,22 @@ struct Shape : Placed {};
 // A line of text over a transparent background.
 struct Label : Placed {
     std::string Caption;
+
+    bool operator==(const Label&) const = default;
 };
 
 // A push button. A hidden button takes no click and no keyboard focus.
 struct CommandButton : Placed {
     std::string Caption;
+
+    bool operator==(const CommandButton&) const = default;
 };
 
 // A timer with a period in milliseconds; 0 stops it.
 struct Timer {
     int32_t Interval = 0;
+
+    bool operator==(const Timer&) const = default;
 };
 
 }  // namespace playfield

@@ -93,7 +93,8 @@ FieldWindow::FieldWindow(Form& form)
     // The window takes the keyboard only when no shown button can: see syncWithObjects.
     setFocusPolicy(Qt::NoFocus);
     for (QPushButton* button : {&exitButton_, &playButton_}) {
-        button->setAutoDefault(true);  // Enter clicks the focused button, as Space does
+        button->setAutoDefault(true);      // Enter clicks the focused button, as Space does
+        button->installEventFilter(this);  // see eventFilter: no arrows on a button
         button->hide();
     }
     QWidget::setTabOrder(&exitButton_, &playButton_);
@@ -206,8 +207,28 @@ void FieldWindow::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
+// A focused button takes no arrow key. Qt's buttons move the focus on the arrows, so a
+// player still steering when a game ends would land on Exit, and Enter would then quit
+// instead of playing again. Tab and Shift+Tab still move the focus; the arrows stop here
+// and reach neither the button nor the game.
+bool FieldWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                event->accept();
+                return true;
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 // A key reaches the game only while no shown button holds the focus. A focused button
-// passes on the keys it does not use (the arrows among them); they stop here.
+// passes on the keys it does not use (letters, Escape, ...); they stop here.
 void FieldWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (buttonHoldsFocus()) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QApplication>
@@ -414,25 +416,97 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
 
 TEST_F(WindowTest, KeysGoToTheFocusedButtonNotToTheGame) {
     ASSERT_EQ(QApplication::focusWidget(), &window().playButton());
-    // An arrow moves the focus between the buttons, as on any dialog; the game sees none.
-    sendKey(QEvent::KeyPress, Qt::Key_Up);
-    sendKey(QEvent::KeyPress, Qt::Key_Down);
-    EXPECT_EQ(form.state.paddleStep, 0);
     // A key the button does not use goes on to the window, which drops it.
     form.state.paddleStep = 150;
+    sendKey(QEvent::KeyPress, Qt::Key_A);
     sendKey(QEvent::KeyRelease, Qt::Key_A);
-    sendKey(QEvent::KeyRelease, Qt::Key_Up);
+    sendKey(QEvent::KeyRelease, Qt::Key_Escape);
     EXPECT_EQ(form.state.paddleStep, 150);
-    form.state.paddleStep = 0;
-
-    window().playButton().setFocus();
-    pressAndRelease(Qt::Key_Tab);  // tab order: Exit, then Play
-    EXPECT_EQ(QApplication::focusWidget(), &window().exitButton());
-    pressAndRelease(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), &window().playButton());
     EXPECT_FALSE(playing());
     EXPECT_FALSE(runtime.hasEnded());
 }
+
+// Between games the keys go to the focused button. The arrows do nothing there: they move
+// no focus and reach no handler, so a player still steering who then presses Enter or
+// Space plays again. Tab and Shift+Tab move the focus between the two buttons.
+struct FocusCase {
+    const char* name;
+    std::vector<Qt::Key> keys;  // each pressed and released in turn
+    bool focusOnPlay;           // where the focus ends, when no game started
+    bool gameStarts;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FocusTest : public WindowTest,
+                  public ::testing::WithParamInterface<std::tuple<bool, FocusCase>> {
+protected:
+    // The game that ends at its next tick, the third ball being lost.
+    void playAGameToItsEnd() {
+        window().playButton().click();
+        ASSERT_TRUE(playing());
+        form.state.ballNumber = 3;
+        form.shpBall.Left = -1000;
+        ASSERT_TRUE(waitUntil([&] { return form.Timer1.Interval == 0; }));
+    }
+};
+
+TEST_P(FocusTest, ArrowsDoNothingOnAButtonAndPlayTakesTheFocusBack) {
+    const auto& [afterGameOver, c] = GetParam();
+    if (afterGameOver) {
+        playAGameToItsEnd();
+    }
+    ASSERT_TRUE(window().playButton().isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), &window().playButton());
+    constexpr int16_t kUntouched = 7;  // no handler writes it: any key reaching one shows
+    form.state.paddleStep = kUntouched;
+    for (const Qt::Key key : c.keys) {
+        const QWidget* before = QApplication::focusWidget();
+        pressAndRelease(key);
+        const bool arrow =
+            key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+        if (arrow) {
+            EXPECT_EQ(QApplication::focusWidget(), before)
+                << "arrow " << QKeySequence(key).toString().toStdString() << " moved the focus";
+        }
+    }
+    EXPECT_EQ(playing(), c.gameStarts);
+    EXPECT_FALSE(runtime.hasEnded());
+    if (!c.gameStarts) {
+        QWidget* const expected = c.focusOnPlay ? &window().playButton() : &window().exitButton();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_EQ(form.state.paddleStep, kUntouched);
+    }
+}
+
+const FocusCase kFocusCases[] = {
+    {"ArrowsKeepTheFocusOnPlay",
+     {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right},
+     true,
+     false},
+    {"DownThenEnterPlays", {Qt::Key_Down, Qt::Key_Return}, true, true},
+    {"RightThenSpacePlays", {Qt::Key_Right, Qt::Key_Space}, true, true},
+    {"UpThenKeypadEnterPlays", {Qt::Key_Up, Qt::Key_Enter}, true, true},
+    {"TabMovesToExit", {Qt::Key_Tab}, false, false},
+    {"ShiftTabMovesToExit", {Qt::Key_Backtab}, false, false},
+    {"TabTwiceComesBackToPlay", {Qt::Key_Tab, Qt::Key_Tab}, true, false},
+    {"ArrowsKeepTheFocusOnExit", {Qt::Key_Tab, Qt::Key_Left, Qt::Key_Up}, false, false},
+    {"BackToPlayThenSpacePlays",
+     {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Backtab, Qt::Key_Space},
+     true,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, FocusTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kFocusCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, FocusCase>>& info) {
+                             return std::string(std::get<0>(info.param) ? "AfterGameOver_"
+                                                                        : "AtStartUp_") +
+                                    std::get<1>(info.param).name;
+                         });
 
 class FocusedPlayTest : public WindowTest, public ::testing::WithParamInterface<Qt::Key> {};
 

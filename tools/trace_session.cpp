@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools/trace_session.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -37,6 +39,12 @@ struct BadInput {
 [[noreturn]] void bad(std::string what) {
     throw BadInput{std::move(what)};
 }
+
+// The output did not arrive (a full disk, a closed pipe): the tool must not go on as if
+// it had. `error` is errno at the failure, 0 when the stream did not say.
+struct LostOutput {
+    int error;
+};
 
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -420,8 +428,12 @@ bool Session::run(const Line& line, int64_t number, std::ostream& out) {
     } catch (const EmptyRandomQueue& e) {
         bad(e.what());
     }
+    errno = 0;
     out << snapshot(number, trimBlanks(line.raw)).dump() << '\n';
     out.flush();
+    if (!out) {
+        throw LostOutput{errno};
+    }
     return !runtime_.ended() && !runtime_.error();
 }
 
@@ -448,6 +460,11 @@ int runTrace(std::istream& in, std::ostream& out, std::ostream& err) {
             err << "zovi-trace: line " << number << ": " << e.what << '\n';
             err.flush();
             return kExitBadInput;
+        } catch (const LostOutput& e) {
+            err << "zovi-trace: line " << number << ": cannot write the output"
+                << (e.error != 0 ? ": " + std::string(std::strerror(e.error)) : "") << '\n';
+            err.flush();
+            return kExitLostOutput;
         }
     }
     return kExitDone;

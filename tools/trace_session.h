@@ -11,10 +11,12 @@ namespace trace {
 // Exit statuses.
 inline constexpr int kExitDone = 0;          // end of input, or the program ended
 inline constexpr int kExitRunTimeError = 1;  // a handler raised a run-time error
-inline constexpr int kExitBadInput = 2;      // the script was at fault
+inline constexpr int kExitBadInput = 2;      // the script (or the command line) was at fault
+inline constexpr int kExitLostOutput = 3;    // a line could not be written or flushed
 
 // Runs one script from start to end. Bad input gives one line on err and no JSON line
-// for that command. Returns the exit status.
+// for that command; so does a line that cannot be written to out, which ends the run at
+// once. Returns the exit status.
 int runTrace(std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace trace

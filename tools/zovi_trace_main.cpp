@@ -2,10 +2,44 @@
 // zovi-trace: replays a script of events on the game with no window, from standard input
 // to standard output, one JSON line per command.
 #include <iostream>
+#include <string_view>
 
 #include "tools/trace_session.h"
 
-int main() {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zovi-trace < SCRIPT\n"
+    "Replays SCRIPT on the game with no window, one command a line, and writes one JSON line\n"
+    "of the whole state per command. Blank lines and lines starting with # are skipped.\n"
+    "  screen W H, window W H     the sizes the runtime reports, in twips\n"
+    "  rnd R1 R2 ...              values for the random draws to come, each in [0, 1)\n"
+    "  load                       start-up; once, before any of the commands below\n"
+    "  click Play, click Exit     a click on a shown button\n"
+    "  keydown CODE [SHIFT], keyup CODE [SHIFT]\n"
+    "  tick [N]                   N timer events (1 if left out) while the timer runs\n"
+    "  set OBJECT.PROPERTY VALUE, set FIELD VALUE\n"
+    "  close                      the user closes the window\n"
+    "Exit status: 0 done, 1 run-time error, 2 bad input, 3 output lost.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    if (argc > 1) {
+        const std::string_view first = argv[1];
+        if (argc == 2 && first == "--help") {
+            std::cout << kUsage << std::flush;
+            if (!std::cout) {
+                std::cerr << "zovi-trace: cannot write the output\n";
+                return trace::kExitLostOutput;
+            }
+            return trace::kExitDone;
+        }
+        const std::string_view wrong = first == "--help" ? argv[2] : first;
+        std::cerr << "zovi-trace: unexpected argument '" << wrong
+                  << "' (the script comes on standard input; see zovi-trace --help)\n";
+        return trace::kExitBadInput;
+    }
     return trace::runTrace(std::cin, std::cout, std::cerr);
 }

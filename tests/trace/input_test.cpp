@@ -216,6 +216,82 @@ TEST(TraceCaptions, KeepTheRestOfTheLineExactly) {
     }
 }
 
+// The command line, and output that does not arrive: the tool never reports success for a
+// line that was lost, and stops at once, before it reads the next line.
+struct ExecutableCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string script;
+    Stdout to;
+    int exit;
+    std::vector<std::string> outHas;
+    const char* errHas;  // in its one line; nullptr when nothing is written there
+};
+
+void PrintTo(const ExecutableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TraceExecutableRun : public ::testing::TestWithParam<ExecutableCase> {};
+
+TEST_P(TraceExecutableRun, ExitsWithItsStatusAndOneLineOnAFailure) {
+    const ExecutableCase& c = GetParam();
+    const Outcome run = runExecutable(c.script, c.args, c.to);
+    EXPECT_EQ(run.exit, c.exit) << run.err;
+    for (const std::string& text : c.outHas) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << "no " << text << " in " << run.out;
+    }
+    if (c.errHas == nullptr) {
+        EXPECT_EQ(run.err, "");
+        return;
+    }
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(splitLines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("zovi-trace: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trace, TraceExecutableRun,
+    ::testing::Values(
+        ExecutableCase{
+            "HelpGivesTheCommands",
+            {"--help"},
+            "",
+            Stdout::File,
+            0,
+            {"screen W H", "window W H", "rnd ", "load", "click Play", "keydown CODE", "keyup CODE",
+             "tick [N]", "set OBJECT.PROPERTY VALUE", "set FIELD VALUE", "close"},
+            nullptr},
+        ExecutableCase{"UnknownOption", {"--verbose"}, "", Stdout::File, 2, {}, "'--verbose'"},
+        ExecutableCase{
+            "ScriptNamedOnTheCommandLine", {"play.trace"}, "", Stdout::File, 2, {}, "'play.trace'"},
+        ExecutableCase{"MoreAfterHelp", {"--help", "now"}, "", Stdout::File, 2, {}, "'now'"},
+        ExecutableCase{"OutputOnAFullDisk",
+                       {},
+                       kPlaying,
+                       Stdout::FullDisk,
+                       3,
+                       {},
+                       "line 1: cannot write the output"},
+        ExecutableCase{"OutputIntoAClosedPipe",
+                       {},
+                       kPlaying,
+                       Stdout::ClosedPipe,
+                       3,
+                       {},
+                       "line 1: cannot write the output"},
+        ExecutableCase{"LostOutputStopsBeforeABadLine",
+                       {},
+                       "rnd 0.5\nload\njump\n",
+                       Stdout::FullDisk,
+                       3,
+                       {},
+                       "line 1: cannot write the output"},
+        ExecutableCase{
+            "HelpOnAFullDisk", {"--help"}, "", Stdout::FullDisk, 3, {}, "cannot write the output"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Another tool may drive zovi-trace line by line: each answer must come out before the
 // next line is written. The poll timeout only keeps a broken build from hanging.
 TEST(TraceExecutable, AnswersEachLineBeforeReadingTheNext) {

@@ -2,6 +2,7 @@
 #include "tests/trace/trace_test_support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,7 +74,7 @@ Outcome runInProcess(const std::string& script) {
     return run;
 }
 
-Outcome runExecutable(const std::string& script) {
+Outcome runExecutable(const std::string& script, const std::vector<std::string>& args, Stdout to) {
     const std::string inPath = scratchPath(".in");
     const std::string outPath = scratchPath(".out");
     const std::string errPath = scratchPath(".err");
@@ -82,15 +83,42 @@ Outcome runExecutable(const std::string& script) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    int pipeEnds[2] = {-1, -1};
+    switch (to) {
+        case Stdout::File:
+            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            break;
+        case Stdout::FullDisk:
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+            break;
+        case Stdout::ClosedPipe:
+            if (::pipe(pipeEnds) != 0) {
+                ADD_FAILURE() << "no pipe";
+                return {};
+            }
+            ::close(pipeEnds[0]);  // nobody will ever read
+            posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+            posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+            break;
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    char* argv[] = {const_cast<char*>(ZOVI_TRACE_EXE), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(ZOVI_TRACE_EXE)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    // An ignored signal stays ignored in the child.
+    const auto previousPipeAction = ::signal(SIGPIPE, to == Stdout::ClosedPipe ? SIG_IGN : SIG_DFL);
     pid_t pid = 0;
     Outcome run;
-    const int spawned = posix_spawn(&pid, ZOVI_TRACE_EXE, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, ZOVI_TRACE_EXE, &actions, nullptr, argv.data(), environ);
+    ::signal(SIGPIPE, previousPipeAction);
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] >= 0) {
+        ::close(pipeEnds[1]);
+    }
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << ZOVI_TRACE_EXE;
         return run;
@@ -98,7 +126,7 @@ Outcome runExecutable(const std::string& script) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readFile(outPath);
+    run.out = to == Stdout::File ? readFile(outPath) : "";
     run.err = readFile(errPath);
     ::unlink(inPath.c_str());
     ::unlink(outPath.c_str());

@@ -20,8 +20,13 @@ struct Outcome {
     std::string err;
 };
 
+// Where the executable's standard output goes: a file that is read back, a full disk
+// (/dev/full), or a pipe whose reader has gone, with SIGPIPE ignored.
+enum class Stdout { File, FullDisk, ClosedPipe };
+
 Outcome runInProcess(const std::string& script);
-Outcome runExecutable(const std::string& script);
+Outcome runExecutable(const std::string& script, const std::vector<std::string>& args = {},
+                      Stdout to = Stdout::File);
 
 // One JSON value per output line; fails the test on a line that does not parse.
 std::vector<Json> parseLines(const std::string& out);

@@ -14,6 +14,7 @@
 #include "playfield/qt/frame_extents.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/tick_timer.h"
+#include "playfield/qt/window_state_guard.h"
 #include "playfield/runtime_error.h"
 
 namespace playfield::qt {
@@ -64,6 +65,7 @@ bool QtRuntime::start() {
     // platform knows of before the window is first shown; an X11 window manager tells its
     // frame only when asked.
     window_->winId();
+    new WindowStateGuard(*window_);  // owned by the window
     frameBeforeShow_ = requestFrameExtents(*window_, kFrameExtentsTimeout);
     deliver([](Form& f) { f.Form_Load(); });
     if (hasEnded()) {

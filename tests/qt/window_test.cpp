@@ -414,6 +414,26 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
     EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
 }
 
+// The title bar's maximise button, or a window manager that maximises any window, during a
+// game: the window comes back to its normal state at its fixed size, and the game goes on
+// ticking and drawing.
+TEST_F(WindowTest, MaximisedDuringAGameComesBackAtItsSizeAndPlaysOn) {
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
+    ASSERT_TRUE(playing());
+    const QSize outer = window().frameGeometry().size();
+    handle()->setWindowStates(Qt::WindowMaximized);
+    ASSERT_TRUE(waitUntil([&] {
+        return handle()->windowStates() == Qt::WindowNoState && window().size() == QSize(681, 444);
+    }));
+    EXPECT_EQ(window().windowState(), Qt::WindowNoState);
+    EXPECT_EQ(window().frameGeometry().size(), outer);
+
+    PaintRecorder recorder(window());
+    const uint64_t ticks = runtime.ticks();
+    EXPECT_TRUE(waitUntil([&] { return runtime.ticks() > ticks && !recorder.regions.empty(); }));
+    EXPECT_TRUE(playing());
+}
+
 TEST_F(WindowTest, KeysGoToTheFocusedButtonNotToTheGame) {
     ASSERT_EQ(QApplication::focusWidget(), &window().playButton());
     // A key the button does not use goes on to the window, which drops it.

@@ -5,6 +5,7 @@
 // runs the game, so the two can be compared figure by figure.
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -109,8 +110,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int64_t mainNs = bench::monotonicNs();
     QApplication app(argc, argv);
-    bench::Probe probe(app);
+    bench::Probe probe(app, mainNs);
     Field field(probe);
     field.show();
     return QApplication::exec();

@@ -6,11 +6,18 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include <QApplication>
 #include <QEvent>
 #include <QSocketNotifier>
+#include <QWidget>
+#include <QWindow>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace bench {
 
@@ -27,6 +34,18 @@ void onTerminate(int /*signal*/) {
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
 }
 
+// Waits until the X server has handled every request sent so far, the frame's pixels among
+// them; elsewhere there is no server to wait for.
+void waitForTheServer() {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr && x11->connection() != nullptr) {
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+#endif
+}
+
 }  // namespace
 
 int64_t monotonicNs() {
@@ -35,7 +54,7 @@ int64_t monotonicNs() {
     return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-Probe::Probe(QApplication& app) {
+Probe::Probe(QApplication& app, int64_t mainNs) : mainNs_(mainNs) {
     paints_.reserve(kReserved);
     ticks_.reserve(kReserved);
     app.installEventFilter(this);
@@ -64,14 +83,37 @@ Probe::~Probe() {
     }
 }
 
-bool Probe::eventFilter(QObject* /*watched*/, QEvent* event) {
+bool Probe::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         paints_.push_back(monotonicNs());
+        // A window paints itself and its child widgets in one go and hands the result to the
+        // platform before control returns to the event loop, where the queued call runs: it
+        // was queued before anything the window's own paint queues.
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (!frameAwaited_ && widget != nullptr && widget->isWindow()) {
+            frameAwaited_ = true;
+            QMetaObject::invokeMethod(this, &Probe::recordCompleteFrame, Qt::QueuedConnection);
+        }
+    } else if (event->type() == QEvent::Expose && exposedNs_ == 0 && watched->isWindowType() &&
+               static_cast<const QWindow*>(watched)->isExposed()) {
+        exposedNs_ = monotonicNs();
     }
     return false;
 }
 
+void Probe::recordCompleteFrame() {
+    waitForTheServer();
+    frameNs_ = monotonicNs();
+}
+
 void Probe::report() const {
+    std::printf("main %lld\n", static_cast<long long>(mainNs_));
+    if (exposedNs_ != 0) {
+        std::printf("exposed %lld\n", static_cast<long long>(exposedNs_));
+    }
+    if (frameNs_ != 0) {
+        std::printf("frame %lld\n", static_cast<long long>(frameNs_));
+    }
     for (const int64_t t : paints_) {
         std::printf("paint %lld\n", static_cast<long long>(t));
     }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// What the window benchmark's two programs record about themselves: the monotonic time of
-// every paint event and of every tick, kept in memory and written to standard output when
-// the program quits, so that recording costs no I/O while it is measured. SIGTERM quits
-// the program through its event loop, which is how bench/window stops it.
+// What the window benchmark's two programs record about themselves: the monotonic time at
+// which main() began, at which the window was first exposed (mapped on the screen), at which
+// its first frame was complete (painted, and on the X server), and of every paint event and
+// every tick. All is kept in memory and written to standard output when the program quits,
+// so that recording costs no I/O while it is measured. SIGTERM quits the program through
+// its event loop, which is how bench/window stops it.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,8 @@ int64_t monotonicNs();
 
 class Probe final : public QObject {
 public:
-    explicit Probe(QApplication& app);
+    // `mainNs`: the time main() began, taken before anything else it does.
+    Probe(QApplication& app, int64_t mainNs);
     ~Probe() override;
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
@@ -29,12 +32,17 @@ public:
     void tick() { ticks_.push_back(monotonicNs()); }
 
 protected:
-    // Sees every paint event of every widget before the widget paints.
+    // Sees every event of every object before it is delivered: paints and exposures.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void recordCompleteFrame();
     void report() const;
 
+    int64_t mainNs_;
+    int64_t exposedNs_ = 0;
+    int64_t frameNs_ = 0;
+    bool frameAwaited_ = false;
     std::vector<int64_t> paints_;
     std::vector<int64_t> ticks_;
 };

@@ -71,9 +71,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int64_t mainNs = bench::monotonicNs();
     const auto application = playfield::qt::openApplication(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.zovi.Zovi.svg")));
-    bench::Probe probe(*application);
+    bench::Probe probe(*application, mainNs);
 
     playfield::qt::QtRuntime runtime;
     game::Form1 form(runtime);

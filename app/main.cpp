@@ -2,15 +2,15 @@
 // The zovi executable: builds the game's window, runs start-up, shows it and hands control
 // to the event loop until Exit, a closed window or a run-time error ends the program.
 #include <QApplication>
-#include <QIcon>
 
 #include "game/form1.h"
 #include "playfield/qt/application.h"
 #include "playfield/qt/qt_runtime.h"
+#include "playfield/qt/window_icon.h"
 
 int main(int argc, char** argv) {
     const auto application = playfield::qt::openApplication(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.zovi.Zovi.svg")));
+    QApplication::setWindowIcon(playfield::qt::windowIcon());
 
     playfield::qt::QtRuntime runtime;
     game::Form1 form(runtime);

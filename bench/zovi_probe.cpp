@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include <QApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "playfield/qt/application.h"
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_runtime.h"
+#include "playfield/qt/window_icon.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ private:
 int main(int argc, char** argv) {
     const int64_t mainNs = bench::monotonicNs();
     const auto application = playfield::qt::openApplication(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.zovi.Zovi.svg")));
+    QApplication::setWindowIcon(playfield::qt::windowIcon());
     bench::Probe probe(*application, mainNs);
 
     playfield::qt::QtRuntime runtime;

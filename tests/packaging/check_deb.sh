@@ -33,10 +33,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Section) == games ]] || fail "Section is '$(field Section)', not games"
 [[ $(field Maintainer) == *@* ]] || fail "Maintainer '$(field Maintainer)' has no address"
 [[ -n $(field Description) ]] || fail "no Description"
-# shlibdeps found the libraries the binary links; the SVG plugin is named by hand.
+# shlibdeps found the libraries the binary links.
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -qx -- "$pkg" <<<"$depended" || fail "Depends lacks $pkg: $depends"
 done
 

@@ -2,6 +2,7 @@
 # make run:         installs what building the game needs, builds and starts the game.
 # make test:        also installs what the tests and tools need, builds and runs every test.
 # make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
+# make dist:        the source release, zovi-<version>.tar.gz, in build-game.
 
 # The Debian packages, one set per command; each set adds to the ones above it.
 # Building and running the game: the compiler, CMake and the Qt 6 libraries it links.
@@ -21,7 +22,7 @@ RELIABILITY_PACKAGES := \
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps-game deps deps-reliability build test reliability run clean
+.PHONY: all deps-game deps deps-reliability build test reliability run dist clean
 
 all: build
 
@@ -72,6 +73,12 @@ run: deps-game
 	cmake --preset game
 	cmake --build --preset game -j $(JOBS)
 	./build-game/app/zovi
+
+# The source release build-game/zovi-<version>.tar.gz: the files git tracks.
+dist: deps-game
+	$(call install_missing,git)
+	cmake --preset game
+	cmake --build --preset game --target dist
 
 clean:
 	rm -rf build build-*

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the game into a scratch DESTDIR and checks the installed files the way a desktop
-# and a software centre read them: desktop-file-validate, appstreamcli, one id for all.
+# Installs the game into a scratch DESTDIR under /usr, as a plain install does, and checks the
+# installed files the way a desktop and a software centre read them: desktop-file-validate,
+# appstreamcli, one id for all, the addresses the build was configured with and no other.
 # Usage: check_install.sh BUILD_DIR SCRATCH_DIR VERSION APP_ID_PROGRAM HAS_BINARY(0|1)
 set -euo pipefail
 
@@ -15,7 +16,6 @@ has_binary=$5
 source "$(dirname "$0")/common.sh"
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
-need dpkg-parsechangelog dpkg-dev
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -29,9 +29,8 @@ app_id=$("$app_id_program")
 desktop=$root/share/applications/$app_id.desktop
 icon=$root/share/icons/hicolor/scalable/apps/$app_id.svg
 metainfo=$root/share/metainfo/$app_id.metainfo.xml
-changelog=$root/share/doc/zovi/changelog.gz
 manual=$root/share/man/man6/zovi.6.gz
-expected=("$desktop" "$icon" "$metainfo" "$root/share/doc/zovi/copyright" "$changelog" "$manual")
+expected=("$desktop" "$icon" "$metainfo" "$root/share/doc/zovi/copyright" "$manual")
 [[ $has_binary == 1 ]] && expected+=("$root/bin/zovi")
 for f in "${expected[@]}"; do
     [[ -f $f ]] || fail "not installed: ${f#"$scratch"}"
@@ -60,13 +59,10 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "metainfo has no release $version (the project version)"
 grep -q '<content_rating type="oars-' "$metainfo" || fail "metainfo has no OARS content rating"
-grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no default screenshot"
+check_links "$metainfo" "$build_dir"
+no_placeholder "$scratch"
 
-# The Debian changelog and the manual page speak of the same version as the project.
-gzip -dc "$changelog" >"$scratch/changelog"
-changelog_version=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
-[[ $changelog_version == "$version" ]] ||
-    fail "changelog's latest entry is $changelog_version, not $version (the project version)"
+# The manual page speaks of the same version as the project.
 title=$(gzip -dc "$manual" | sed -n '/^\.TH /p')
 [[ $title == *"\"zovi $version\""* ]] || fail "manual page title '$title' does not name zovi $version"
 

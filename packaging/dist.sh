@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Makes the source release OUTPUT_DIR/zovi-VERSION.tar.gz: every file git tracks, as it is in
+# the working tree, under zovi-VERSION/, and nothing else (no build tree, no stray file).
+# Owners, times and order are fixed, so the same files give the same bytes.
+# Usage: dist.sh SOURCE_DIR VERSION OUTPUT_DIR
+set -euo pipefail
+
+source_dir=$1
+version=$2
+output_dir=$3
+
+command -v git >/dev/null || { echo "dist: git is not installed" >&2; exit 1; }
+git -C "$source_dir" rev-parse --show-toplevel >/dev/null 2>&1 ||
+    { echo "dist: $source_dir is not a git checkout, so which files are tracked is unknown" >&2; exit 1; }
+
+# Tracked files deleted from the working tree are not part of it.
+files=()
+while IFS= read -r -d '' file; do
+    [[ -e $source_dir/$file || -L $source_dir/$file ]] && files+=("$file")
+done < <(git -C "$source_dir" ls-files -z)
+
+name=zovi-$version
+tarball=$output_dir/$name.tar.gz
+stamp=$(git -C "$source_dir" log -1 --format=%ct)
+printf '%s\0' "${files[@]}" |
+    tar --create --sort=name --owner=0 --group=0 --numeric-owner --mode=go-w \
+        --mtime="@$stamp" --transform="flags=r;s,^,$name/," \
+        --null --no-recursion -C "$source_dir" --files-from=- |
+    gzip -9n >"$tarball.tmp"
+mv "$tarball.tmp" "$tarball"
+echo "$tarball"

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+// The zovi executable's command line, run as a user would: --help and --version answer at
+// once, also where no display can be reached; a wrong argument gets one line on stderr and
+// status 2, with no window; Qt's own options are left for Qt.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The environment with no display to reach: no X11 or Wayland address, and the X11
+// platform asked for, so that Qt cannot fall back on another.
+std::vector<std::string> withoutDisplay() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=") &&
+            !entry.starts_with("QT_QPA_PLATFORM=")) {
+            env.push_back(entry);
+        }
+    }
+    env.emplace_back("QT_QPA_PLATFORM=xcb");
+    return env;
+}
+
+constexpr int kAnswerTimeoutMs = 10000;
+
+Outcome runZovi(const std::vector<std::string>& args, bool noDisplay) {
+    std::string name = "zovi-command-line-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) {
+        c = c == '/' ? '_' : c;
+    }
+    const std::string outPath = ::testing::TempDir() + name + ".out";
+    const std::string errPath = ::testing::TempDir() + name + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<char*> argv = {const_cast<char*>(ZOVI_EXE)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    const std::vector<std::string> env = withoutDisplay();
+    std::vector<char*> envp;
+    for (const std::string& entry : env) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    Outcome run;
+    const int spawned = posix_spawn(&pid, ZOVI_EXE, &actions, nullptr, argv.data(),
+                                    noDisplay ? envp.data() : environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << ZOVI_EXE;
+        return run;
+    }
+    // A zovi that started the game instead of answering would run on: it is stopped.
+    int status = 0;
+    for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
+        if (waited > kAnswerTimeoutMs) {
+            ADD_FAILURE() << "zovi did not end: it started the game";
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        ::usleep(10000);
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = readWhole(outPath);
+    run.err = readWhole(errPath);
+    ::unlink(outPath.c_str());
+    ::unlink(errPath.c_str());
+    return run;
+}
+
+enum class Stream { Out, Err };
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool noDisplay;
+    int status;
+    Stream stream;                   // the one written to; the other stays empty
+    std::vector<std::string> texts;  // each found in it
+    bool whole = false;              // the one text is the whole of it
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, AnswersOnOneStreamWithItsStatus) {
+    const CommandLineCase& c = GetParam();
+    const Outcome run = runZovi(c.args, c.noDisplay);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const std::string& written = c.stream == Stream::Out ? run.out : run.err;
+    const std::string& silent = c.stream == Stream::Out ? run.err : run.out;
+    EXPECT_EQ(silent, "");
+    if (c.whole) {
+        ASSERT_EQ(c.texts.size(), 1u);
+        EXPECT_EQ(written, c.texts[0]);
+    }
+    for (const std::string& text : c.texts) {
+        EXPECT_NE(written.find(text), std::string::npos) << "no " << text << " in:\n" << written;
+    }
+    if (c.stream == Stream::Err) {
+        EXPECT_EQ(written.rfind("zovi: ", 0), 0u) << written;
+        EXPECT_EQ(written.find('\n'), written.size() - 1) << "not one line: " << written;
+    }
+}
+
+const std::string kVersionLine = "zovi " ZOVI_VERSION "\n";
+const std::vector<std::string> kUsageTexts = {
+    "Usage: zovi", "Table tennis", "Up, Down",  "Enter, Space", "Tab, Shift+Tab",
+    "--help",      "--version",    "-platform", "Exit status",  "2 for a wrong command line"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Zovi, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"HelpWithNoDisplay", {"--help"}, true, 0, Stream::Out, kUsageTexts},
+        CommandLineCase{"ShortHelp", {"-h"}, true, 0, Stream::Out, kUsageTexts},
+        CommandLineCase{
+            "VersionWithNoDisplay", {"--version"}, true, 0, Stream::Out, {kVersionLine}, true},
+        CommandLineCase{"ShortVersion", {"-v"}, true, 0, Stream::Out, {kVersionLine}, true},
+        CommandLineCase{"VersionAfterAQtOption",
+                        {"-platform", "offscreen", "--version"},
+                        false,
+                        0,
+                        Stream::Out,
+                        {kVersionLine},
+                        true},
+        CommandLineCase{"UnknownOptionWithNoDisplay",
+                        {"--frobnicate"},
+                        true,
+                        2,
+                        Stream::Err,
+                        {"'--frobnicate'", "--help"}},
+        CommandLineCase{"UnknownOptionBeforeHelp",
+                        {"--frobnicate", "--help"},
+                        false,
+                        2,
+                        Stream::Err,
+                        {"'--frobnicate'"}},
+        CommandLineCase{
+            "StrayArgument", {"saved.game"}, false, 2, Stream::Err, {"'saved.game'", "--help"}},
+        CommandLineCase{
+            "QtOptionWithoutItsValue", {"-display"}, true, 2, Stream::Err, {"'-display'"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -4,6 +4,7 @@
 # the working tree, under zovi-VERSION/, and nothing else (no build tree, no stray file).
 # Owners, times and order are fixed, so the same files give the same bytes.
 # Usage: dist.sh SOURCE_DIR VERSION OUTPUT_DIR
+# Exits with 3 when SOURCE_DIR is not the top of a git checkout (an unpacked release, say).
 set -euo pipefail
 
 source_dir=$1
@@ -11,8 +12,12 @@ version=$2
 output_dir=$3
 
 command -v git >/dev/null || { echo "dist: git is not installed" >&2; exit 1; }
-git -C "$source_dir" rev-parse --show-toplevel >/dev/null 2>&1 ||
-    { echo "dist: $source_dir is not a git checkout, so which files are tracked is unknown" >&2; exit 1; }
+# A release unpacked inside some other checkout must not pick up that checkout's files.
+top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null || true)
+if [[ $top != "$(cd "$source_dir" && pwd -P)" ]]; then
+    echo "dist: $source_dir is not a git checkout, so which files are tracked is unknown" >&2
+    exit 3
+fi
 
 # Tracked files deleted from the working tree are not part of it.
 files=()

@@ -18,9 +18,9 @@ source "$(dirname "$0")/common.sh"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-if git -C "$source_dir" rev-parse --show-toplevel >/dev/null 2>&1; then
-    tarball=$("$source_dir/packaging/dist.sh" "$source_dir" "$version" "$scratch") ||
-        fail "dist.sh failed"
+dist_status=0
+tarball=$("$source_dir/packaging/dist.sh" "$source_dir" "$version" "$scratch") || dist_status=$?
+if [[ $dist_status == 0 ]]; then
     [[ $tarball == "$scratch/zovi-$version.tar.gz" && -f $tarball ]] ||
         fail "dist.sh made '$tarball', not zovi-$version.tar.gz"
     tracked=$(cd "$source_dir" &&
@@ -30,9 +30,11 @@ if git -C "$source_dir" rev-parse --show-toplevel >/dev/null 2>&1; then
 $(diff <(echo "$tracked") <(echo "$listing") || true)"
     tar -xzf "$tarball" -C "$scratch"
     tree=$scratch/zovi-$version
-else
+elif [[ $dist_status == 3 ]]; then
     echo "$source_dir is not a git checkout: building it as it is, not a tarball made from it"
     tree=$source_dir
+else
+    fail "dist.sh failed (exit $dist_status)"
 fi
 
 # .test is a top-level domain reserved for tests: no address here can reach anyone.

@@ -22,9 +22,9 @@ void Form1::Form_Load() {
     Label2.Visible = false;
     state.ballStepX = -kServeStepX;
     state.ballStepY = randomVerticalStep();
-    state.paddleStartTop = roundToInt16(shpPlayer1.Top);
-    state.ballStartLeft = roundToInt16(shpBall.Left);
-    state.ballStartTop = roundToInt16(shpBall.Top);
+    state.paddleStartTop = roundToInt16(static_cast<double>(shpPlayer1.Top));
+    state.ballStartLeft = roundToInt16(static_cast<double>(shpBall.Left));
+    state.ballStartTop = roundToInt16(static_cast<double>(shpBall.Top));
     state.ballNumber = 1;
     Timer1.Interval = 0;
     shpBall.Visible = false;
@@ -39,8 +39,10 @@ void Form1::centreOnScreen() {
     const float windowWidth = runtime_.windowWidth();
     const float screenHeight = runtime_.screenHeight();
     const float windowHeight = runtime_.windowHeight();
-    const int32_t top = halveInt32(roundToInt32(static_cast<double>(screenHeight) - windowHeight));
-    const int32_t left = halveInt32(roundToInt32(static_cast<double>(screenWidth) - windowWidth));
+    const int32_t top = halveInt32(
+        roundToInt32(static_cast<double>(screenHeight) - static_cast<double>(windowHeight)));
+    const int32_t left = halveInt32(
+        roundToInt32(static_cast<double>(screenWidth) - static_cast<double>(windowWidth)));
     runtime_.moveWindow(static_cast<float>(left), top);
 }
 
@@ -153,16 +155,16 @@ void Form1::hitPlayerPaddle() {
     snapshot_ = Snapshot{
         shpBall.Top,
         shpBall.Left,
-        roundToInt16(shpBall.Height),
+        roundToInt16(static_cast<double>(shpBall.Height)),
         shpBall.Width,
         shpPlayer1.Top,
         shpPlayer1.Left,
         shpPlayer1.Width,
-        roundToInt16(shpPlayer1.Height),
+        roundToInt16(static_cast<double>(shpPlayer1.Height)),
         shpPlayer2.Top,
         shpPlayer2.Left,
         shpPlayer2.Width,
-        roundToInt16(shpPlayer2.Height),
+        roundToInt16(static_cast<double>(shpPlayer2.Height)),
     };
     const Snapshot& s = snapshot_;
     const float reachLeft = checkedDifference(s.player1Left, s.player1Width);

@@ -9,12 +9,12 @@
 GAME_PACKAGES := \
 	cmake g++ make pkgconf \
 	qt6-base-dev qt6-multimedia-dev qt6-svg-dev libxcb1-dev
-# The tests, zovi-trace, the benchmarks and the packaging checks.
+# The tests, zovi-trace, the benchmarks, the packaging checks and the lint (.ci/lint).
 TEST_PACKAGES := \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
 	xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox pulseaudio \
 	desktop-file-utils appstream devscripts dpkg-dev file lintian \
-	valgrind python3 git
+	valgrind python3 git clang-format shellcheck
 # The sanitizer builds and the fuzzers: clang and its runtime libraries.
 RELIABILITY_PACKAGES := \
 	clang libclang-rt-14-dev

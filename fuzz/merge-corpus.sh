@@ -18,4 +18,4 @@ case $name in
 esac
 "$root/$build/fuzz/zovi_fuzz_$name" -merge=1 -use_counters=$counters "$corpus" \
     "$root/$build/fuzz/found/$name" "$@"
-echo "$corpus: $(ls "$corpus" | wc -l) inputs, $(cat "$corpus"/* | wc -c) bytes"
+echo "$corpus: $(find "$corpus" -type f | wc -l) inputs, $(cat "$corpus"/* | wc -c) bytes"

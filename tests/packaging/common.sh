@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the packaging tests: how they fail, and how they ask for a tool.
+# shellcheck shell=bash
 fail() {
     echo "FAIL: $*" >&2
     exit 1

@@ -2,6 +2,8 @@
 // Play, Exit and the arrow keys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "game_fixture.h"
@@ -76,33 +78,37 @@ struct KeyCase {
     int16_t paddleStep;
 };
 
-// The paddle follows the arrow that last went down and stops at the first key to come up.
-TEST_F(GameTest, ArrowKeysSetThePaddleStep) {
-    const KeyCase cases[] = {
-        {"up", {{true, 38, 0}}, -150},
-        {"down", {{true, 40, 0}}, 150},
-        {"up with shift", {{true, 38, 1}}, -150},
-        {"down with ctrl and alt", {{true, 40, 6}}, 150},
-        {"down while up is held", {{true, 38, 0}, {true, 40, 0}}, 150},
-        {"other key released while up is held", {{true, 38, 0}, {true, 65, 0}, {false, 65, 0}}, 0},
-        {"left and right arrows change nothing",
-         {{true, 40, 0}, {true, 37, 0}, {true, 39, 0}},
-         150},
-        {"any key up stops the paddle", {{true, 40, 0}, {false, 39, 0}}, 0},
-        {"repeat of a held key", {{true, 38, 0}, {true, 38, 0}, {true, 38, 0}}, -150},
-        {"arrow again after a release", {{true, 38, 0}, {false, 38, 0}, {true, 40, 0}}, 150},
-        {"odd codes", {{true, -1, 0}, {true, 32767, -32768}}, 0},
-    };
-    for (const KeyCase& c : cases) {
-        zovi_test::Game g;
-        ASSERT_NO_FATAL_FAILURE(g.load());
-        for (const Key& k : c.keys) {
-            ASSERT_TRUE(k.down ? g.runtime.keyDown(k.code, k.shift)
-                               : g.runtime.keyUp(k.code, k.shift));
-        }
-        EXPECT_EQ(g.form.state.paddleStep, c.paddleStep) << c.name;
-    }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class ArrowKeys : public zovi_test::GameTable<KeyCase> {};
+
+// The paddle follows the arrow that last went down and stops at the first key to come up.
+TEST_P(ArrowKeys, SetThePaddleStep) {
+    const KeyCase& c = GetParam();
+    load();
+    for (const Key& k : c.keys) {
+        ASSERT_TRUE(k.down ? runtime.keyDown(k.code, k.shift) : runtime.keyUp(k.code, k.shift));
+    }
+    EXPECT_EQ(form.state.paddleStep, c.paddleStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ArrowKeys,
+    ::testing::Values(
+        KeyCase{"Up", {{true, 38, 0}}, -150}, KeyCase{"Down", {{true, 40, 0}}, 150},
+        KeyCase{"UpWithShift", {{true, 38, 1}}, -150},
+        KeyCase{"DownWithCtrlAndAlt", {{true, 40, 6}}, 150},
+        KeyCase{"DownWhileUpIsHeld", {{true, 38, 0}, {true, 40, 0}}, 150},
+        KeyCase{"OtherKeyReleasedWhileUpIsHeld", {{true, 38, 0}, {true, 65, 0}, {false, 65, 0}}, 0},
+        KeyCase{
+            "LeftAndRightArrowsChangeNothing", {{true, 40, 0}, {true, 37, 0}, {true, 39, 0}}, 150},
+        KeyCase{"AnyKeyUpStopsThePaddle", {{true, 40, 0}, {false, 39, 0}}, 0},
+        KeyCase{"RepeatOfAHeldKey", {{true, 38, 0}, {true, 38, 0}, {true, 38, 0}}, -150},
+        KeyCase{"ArrowAgainAfterARelease", {{true, 38, 0}, {false, 38, 0}, {true, 40, 0}}, 150},
+        KeyCase{"OddCodes", {{true, -1, 0}, {true, 32767, -32768}}, 0}),
+    zovi_test::kRowName);
 
 // A key that reaches the window while no game runs moves nothing, but the paddle starts
 // moving at the first tick of the next game.

@@ -5,21 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
 #include "playfield/layout.h"
 
 namespace zovi_test {
 
-// The laid-out value of one column of a row of the layout table, so tests take their
-// geometry from the same data as the game.
-inline const playfield::LayoutRow& row(std::string_view name) {
-    for (const auto& r : playfield::kLayout) {
-        if (r.name == name)
-            return r;
+// A row of the layout table, so tests take their geometry from the same data as the game.
+constexpr const playfield::LayoutRow& row(std::string_view name) {
+    const playfield::LayoutRow* found = playfield::layoutRow(name);
+    if (found == nullptr) {
+        throw std::logic_error("no layout row " + std::string(name));
     }
-    throw std::logic_error("no layout row " + std::string(name));
+    return *found;
 }
+
+// The field as laid out, in scale units.
+inline constexpr float kFieldTop = row("shpWallTop").top + row("shpWallTop").height;  // 25
+inline constexpr float kFieldBottom = row("shpWallBottom").top;                       // 6625
+inline constexpr float kBallSize = row("shpBall").height;                             // 255
 
 // One game: a form on its own headless runtime.
 struct Game {
@@ -57,5 +65,12 @@ struct Game {
 };
 
 class GameTest : public ::testing::Test, public Game {};
+
+// A table of cases, each row played on a game of its own.
+template <typename Case>
+class GameTable : public ::testing::TestWithParam<Case>, public Game {};
+
+// Names each instance of a table after its row.
+inline constexpr auto kRowName = [](const auto& info) { return std::string(info.param.name); };
 
 }  // namespace zovi_test

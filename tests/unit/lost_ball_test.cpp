@@ -2,13 +2,27 @@
 // Lost balls, the serve, the ball count and the end of the game.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "game_fixture.h"
 
 namespace {
 
+using zovi_test::GameTable;
 using zovi_test::GameTest;
+using zovi_test::kBallSize;
+using zovi_test::kRowName;
+using zovi_test::row;
+
+// The start places a serve puts the ball and both paddles back to, as laid out.
+constexpr float kBallStartLeft = row("shpBall").left;     // 4920
+constexpr float kBallStartTop = row("shpBall").top;       // 3120
+constexpr float kPaddleStartTop = row("shpPlayer1").top;  // 2760
+// The window's outer width in twips as the headless runtime reports it unless told.
+constexpr float kWindowWidth = playfield::kWindow.clientWidthTwips;  // 10212
 
 struct LostCase {
     const char* name;
@@ -18,46 +32,51 @@ struct LostCase {
     bool lost;
 };
 
+void PrintTo(const LostCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LostBall : public GameTable<LostCase> {};
+
 // Lost at the left once the whole ball is left of x = 0; at the right once its Left
 // passes the window's outer width in twips, not the field's 10215 units.
-TEST_F(GameTest, WhenABallIsLost) {
-    const LostCase cases[] = {
-        {"right edge exactly on the field's left edge", -255, -150, 10212, false},
-        {"wholly left of the field", -255.5f, -150, 10212, true},
-        {"Left equal to the window's width", 10212, 150, 10212, false},
-        {"Left beyond the window's width", 10212.5f, 150, 10212, true},
-        {"beyond the field, within a wider window", 10300, 150, 10400, false},
-        {"the same place with the headless window", 10300, 150, 10212, true},
-    };
-    for (const LostCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        zovi_test::Game g;
-        g.runtime.setWindowSize(c.windowWidth, 6660);
-        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
-        g.runtime.queueRandom(0.98f);  // the serve's draw
-        auto& f = g.form;
-        g.ballArrivesAt(c.left, 1000, c.stepX, 0);
-        f.shpPlayer1.Top = 4000;
-        ASSERT_NO_FATAL_FAILURE(g.tick());
-        if (!c.lost) {
-            EXPECT_EQ(f.state.ballNumber, 1);
-            EXPECT_EQ(f.shpBall.Left, c.left);
-            EXPECT_EQ(f.Label1.Caption, "Ball  1");
-            continue;
-        }
-        // Served from the start places, towards the side that lost it, always downwards.
-        EXPECT_EQ(f.shpBall.Left, 4920.0f);
-        EXPECT_EQ(f.shpBall.Top, 3120.0f);
-        EXPECT_EQ(f.shpPlayer1.Top, 2760.0f);
-        EXPECT_EQ(f.shpPlayer2.Top, 2760.0f);
-        EXPECT_EQ(f.state.ballStepX, c.stepX < 0 ? -150 : 150);
-        EXPECT_EQ(f.state.ballStepY, 50);
-        EXPECT_EQ(f.state.ballNumber, 2);
-        EXPECT_EQ(f.Label1.Caption, "Ball  2");
-        EXPECT_EQ(f.Timer1.Interval, 1);
-        EXPECT_TRUE(f.shpBall.Visible);
+TEST_P(LostBall, IsServedOnceItLeavesTheField) {
+    const LostCase& c = GetParam();
+    runtime.setWindowSize(c.windowWidth, 6660);
+    startPlaying();
+    runtime.queueRandom(0.98f);  // the serve's draw
+    ballArrivesAt(c.left, 1000, c.stepX, 0);
+    form.shpPlayer1.Top = 4000;
+    tick();
+    if (!c.lost) {
+        EXPECT_EQ(form.state.ballNumber, 1);
+        EXPECT_EQ(form.shpBall.Left, c.left);
+        EXPECT_EQ(form.Label1.Caption, "Ball  1");
+        return;
     }
+    // Served from the start places, towards the side that lost it, always downwards.
+    EXPECT_EQ(form.shpBall.Left, kBallStartLeft);
+    EXPECT_EQ(form.shpBall.Top, kBallStartTop);
+    EXPECT_EQ(form.shpPlayer1.Top, kPaddleStartTop);
+    EXPECT_EQ(form.shpPlayer2.Top, kPaddleStartTop);
+    EXPECT_EQ(form.state.ballStepX, c.stepX < 0 ? -150 : 150);
+    EXPECT_EQ(form.state.ballStepY, 50);
+    EXPECT_EQ(form.state.ballNumber, 2);
+    EXPECT_EQ(form.Label1.Caption, "Ball  2");
+    EXPECT_EQ(form.Timer1.Interval, 1);
+    EXPECT_TRUE(form.shpBall.Visible);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LostBalls, LostBall,
+    ::testing::Values(
+        LostCase{"RightEdgeExactlyOnTheFieldsLeftEdge", -kBallSize, -150, kWindowWidth, false},
+        LostCase{"WhollyLeftOfTheField", -kBallSize - 0.5f, -150, kWindowWidth, true},
+        LostCase{"LeftEqualToTheWindowsWidth", kWindowWidth, 150, kWindowWidth, false},
+        LostCase{"LeftBeyondTheWindowsWidth", kWindowWidth + 0.5f, 150, kWindowWidth, true},
+        LostCase{"BeyondTheFieldWithinAWiderWindow", 10300, 150, 10400, false},
+        LostCase{"TheSamePlaceWithTheHeadlessWindow", 10300, 150, kWindowWidth, true}),
+    kRowName);
 
 TEST_F(GameTest, BallOutOfSightGoesOnUntilItPassesTheWindowsWidth) {
     runtime.setWindowSize(10600, 6660);
@@ -95,43 +114,65 @@ TEST_F(GameTest, ArrowHeldThroughAServe) {
     EXPECT_EQ(form.shpPlayer1.Top, 2910.0f);
 }
 
-// Three lost balls make a game, whichever sides lost them. The tick that loses the third
-// still serves it (positions, steps, a random draw, the count to 4), then ends the game.
-TEST_F(GameTest, ThreeLostBallsFromAnySidesEndTheGame) {
-    for (std::string sides : {"LLL", "RRR", "LRL", "RLR", "RRL"}) {
-        SCOPED_TRACE(sides);
-        zovi_test::Game g;
-        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
-        for (int serve = 0; serve < 3; ++serve) {
-            g.runtime.queueRandom(0.5f);
-        }
-        auto& rt = g.runtime;
-        auto& f = g.form;
-        for (std::size_t ball = 0; ball < sides.size(); ++ball) {
-            ASSERT_EQ(f.Timer1.Interval, 1) << "the game ended early, before ball " << ball + 1;
-            const bool left = sides[ball] == 'L';
-            f.state.ballStepX = left ? -150 : 150;
-            f.state.ballStepY = 0;
-            f.shpBall.Left = left ? -500 : 10300;
-            f.shpBall.Top = 1000;
-            ASSERT_EQ(rt.tick(), 1u);
-            ASSERT_FALSE(rt.error());
-            EXPECT_EQ(f.state.ballNumber, ball + 2);
-            EXPECT_EQ(f.state.ballStepX, left ? -150 : 150);
-        }
-        EXPECT_EQ(rt.randomsLeft(), 0u);
-        EXPECT_EQ(f.Timer1.Interval, 0);
-        EXPECT_FALSE(f.shpBall.Visible);
-        EXPECT_TRUE(f.Label2.Visible);
-        EXPECT_TRUE(f.cmdExit.Visible);
-        EXPECT_TRUE(f.cmdNewGame.Visible);
-        EXPECT_EQ(f.Label1.Caption, "Ball  3");
-        EXPECT_EQ(f.shpBall.Left, 4920.0f);
-        EXPECT_EQ(f.shpBall.Top, 3120.0f);
-        EXPECT_EQ(f.shpPlayer1.Top, 2760.0f);
-        EXPECT_EQ(f.shpPlayer2.Top, 2760.0f);
-        EXPECT_EQ(rt.tick(3), 0u);
+class ThreeLostBalls : public ::testing::TestWithParam<const char*>, public zovi_test::Game {};
+
+// Three lost balls make a game, whichever sides lost them (L left, R right). The tick that
+// loses the third still serves it (positions, steps, a random draw, the count to 4), then
+// ends the game.
+TEST_P(ThreeLostBalls, FromAnySidesEndTheGame) {
+    const std::string sides = GetParam();
+    startPlaying();
+    for (std::size_t serve = 0; serve < sides.size(); ++serve) {
+        runtime.queueRandom(0.5f);
     }
+    for (std::size_t ball = 0; ball < sides.size(); ++ball) {
+        ASSERT_EQ(form.Timer1.Interval, 1) << "the game ended early, before ball " << ball + 1;
+        const bool left = sides[ball] == 'L';
+        form.state.ballStepX = left ? -150 : 150;
+        form.state.ballStepY = 0;
+        form.shpBall.Left = left ? -500 : 10300;
+        form.shpBall.Top = 1000;
+        tick();
+        EXPECT_EQ(form.state.ballNumber, ball + 2);
+        EXPECT_EQ(form.state.ballStepX, left ? -150 : 150);
+    }
+    EXPECT_EQ(runtime.randomsLeft(), 0u);
+    EXPECT_EQ(form.Timer1.Interval, 0);
+    EXPECT_FALSE(form.shpBall.Visible);
+    EXPECT_TRUE(form.Label2.Visible);
+    EXPECT_TRUE(form.cmdExit.Visible);
+    EXPECT_TRUE(form.cmdNewGame.Visible);
+    EXPECT_EQ(form.Label1.Caption, "Ball  3");
+    EXPECT_EQ(form.shpBall.Left, kBallStartLeft);
+    EXPECT_EQ(form.shpBall.Top, kBallStartTop);
+    EXPECT_EQ(form.shpPlayer1.Top, kPaddleStartTop);
+    EXPECT_EQ(form.shpPlayer2.Top, kPaddleStartTop);
+    EXPECT_EQ(runtime.tick(3), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LostBalls, ThreeLostBalls,
+                         ::testing::Values("LLL", "RRR", "LRL", "RLR", "RRL"));
+
+// The count is a 16-bit integer, so a ball lost at 32767 overflows it. The serve has already
+// put everything back and drawn the next step when it does; nothing is rolled back, the
+// last phase does not run (the game does not end), and no tick follows.
+TEST_F(GameTest, BallCountOverflowsAt32767) {
+    startPlaying();
+    runtime.queueRandom(0.98f);
+    form.state.ballNumber = 32767;
+    ballArrivesAt(-300, 1000, -150, 0);
+    EXPECT_EQ(runtime.tick(3), 1u);
+    ASSERT_TRUE(runtime.error());
+    EXPECT_EQ(*runtime.error(), "Overflow");
+    EXPECT_EQ(form.state.ballNumber, 32767);
+    EXPECT_EQ(form.shpBall.Left, kBallStartLeft);
+    EXPECT_EQ(form.shpBall.Top, kBallStartTop);
+    EXPECT_EQ(form.shpPlayer1.Top, kPaddleStartTop);
+    EXPECT_EQ(form.state.ballStepY, 50);
+    EXPECT_EQ(runtime.randomsLeft(), 0u);
+    EXPECT_EQ(form.Timer1.Interval, 1);
+    EXPECT_TRUE(form.shpBall.Visible);
+    EXPECT_EQ(runtime.tick(), 0u);
 }
 
 // A whole game in which the player never touches a key: it ends by itself after three

@@ -3,11 +3,23 @@
 // chase.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
+
 #include "game_fixture.h"
 
 namespace {
 
+using zovi_test::GameTable;
 using zovi_test::GameTest;
+using zovi_test::kBallSize;
+using zovi_test::kFieldBottom;
+using zovi_test::kFieldTop;
+using zovi_test::kRowName;
+using zovi_test::row;
+
+// Where the ball is laid out: x 4920.
+constexpr float kBallLeft = row("shpBall").left;
 
 TEST_F(GameTest, BallMovesByBothSteps) {
     startPlaying();  // ballStepY 26, ballStepX -150
@@ -29,34 +41,42 @@ struct BounceCase {
     uint64_t beeps;
 };
 
-// The field runs from y = 25 (under the top wall) to y = 6625 (the bottom wall's top);
-// the ball is 255 high. Touching a wall counts as a bounce.
-TEST_F(GameTest, WallBounces) {
-    const BounceCase cases[] = {
-        {"lower edge lands on the bottom wall", 6370, 20, 6370, -20, 1},
-        {"30 past the bottom wall is set against it", 6400, 30, 6370, -30, 1},
-        {"upper edge lands on the top wall", 25, -20, 25, 20, 1},
-        {"far past the top wall", -400, -50, 25, 50, 1},
-        {"just clear of the bottom wall", 6369.5f, 20, 6369.5f, 20, 0},
-        {"just clear of the top wall", 25.5f, -20, 25.5f, -20, 0},
-        {"step 0 resting on the bottom wall", 6370, 0, 6370, 0, 1},
-        {"step -32768 stays -32768", -30000, -32768, 25, -32768, 1},
-    };
-    for (const BounceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        zovi_test::Game g;
-        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
-        auto& rt = g.runtime;
-        auto& f = g.form;
-        g.ballArrivesAt(4920, c.arrivesAtTop, -150, c.stepY);
-        ASSERT_NO_FATAL_FAILURE(g.tick());
-        EXPECT_EQ(f.shpBall.Top, c.top);
-        EXPECT_EQ(f.state.ballStepY, c.stepYAfter);
-        EXPECT_EQ(rt.beeps(), c.beeps);
-        EXPECT_EQ(f.shpBall.Left, 4920.0f);  // a bounce leaves the horizontal alone
-        EXPECT_EQ(f.state.ballStepX, -150);
-    }
+void PrintTo(const BounceCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class WallBounce : public GameTable<BounceCase> {};
+
+// The ball lies against the bottom wall with its Top at 6625 - 255 = 6370, against the top
+// one at 25. Touching a wall counts as a bounce.
+constexpr float kBallOnBottom = kFieldBottom - kBallSize;
+
+TEST_P(WallBounce, SetsTheBallAgainstTheWallAndTurnsItsStep) {
+    const BounceCase& c = GetParam();
+    startPlaying();
+    ballArrivesAt(kBallLeft, c.arrivesAtTop, -150, c.stepY);
+    tick();
+    EXPECT_EQ(form.shpBall.Top, c.top);
+    EXPECT_EQ(form.state.ballStepY, c.stepYAfter);
+    EXPECT_EQ(runtime.beeps(), c.beeps);
+    EXPECT_EQ(form.shpBall.Left, kBallLeft);  // a bounce leaves the horizontal alone
+    EXPECT_EQ(form.state.ballStepX, -150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Motion, WallBounce,
+    ::testing::Values(
+        BounceCase{"LowerEdgeLandsOnTheBottomWall", kBallOnBottom, 20, kBallOnBottom, -20, 1},
+        BounceCase{"PastTheBottomWallIsSetAgainstIt", kBallOnBottom + 30, 30, kBallOnBottom, -30,
+                   1},
+        BounceCase{"UpperEdgeLandsOnTheTopWall", kFieldTop, -20, kFieldTop, 20, 1},
+        BounceCase{"FarPastTheTopWall", -400, -50, kFieldTop, 50, 1},
+        BounceCase{"JustClearOfTheBottomWall", kBallOnBottom - 0.5f, 20, kBallOnBottom - 0.5f, 20,
+                   0},
+        BounceCase{"JustClearOfTheTopWall", kFieldTop + 0.5f, -20, kFieldTop + 0.5f, -20, 0},
+        BounceCase{"NoStepRestingOnTheBottomWall", kBallOnBottom, 0, kBallOnBottom, 0, 1},
+        BounceCase{"StepMinus32768StaysMinus32768", -30000, -32768, kFieldTop, -32768, 1}),
+    kRowName);
 
 TEST_F(GameTest, BallRestingOnAWallWithNoStepBeepsEveryTick) {
     startPlaying();
@@ -88,34 +108,38 @@ struct ClampCase {
     float expected;
 };
 
-// The paddle is 973 high: against the top wall its Top is 25, against the bottom 5652.
-TEST_F(GameTest, PlayerPaddleMovesAndIsHeldBetweenTheWalls) {
-    const ClampCase cases[] = {
-        {"free move down", 1000, 150, 1150},
-        {"free move up", 1000, -150, 850},
-        {"no step", 1000, 0, 1000},
-        {"exactly on the top wall", 25, 0, 25},
-        {"exactly on the bottom wall", 5652, 0, 5652},
-        {"Up held against the top wall", 25, -150, 25},
-        {"Down held against the bottom wall", 5652, 150, 5652},
-        {"moved past the top wall", 100, -150, 25},
-        {"far past the top wall", -5000, 0, 25},
-        {"a fraction past the top wall", 24.5f, 0, 25},
-        {"past the bottom wall", 6000, 0, 5652},
-    };
-    for (const ClampCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        zovi_test::Game g;
-        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
-        auto& rt = g.runtime;
-        auto& f = g.form;
-        f.shpPlayer1.Top = c.top;
-        f.state.paddleStep = c.paddleStep;
-        ASSERT_EQ(rt.tick(), 1u);
-        ASSERT_FALSE(rt.error());
-        EXPECT_EQ(f.shpPlayer1.Top, c.expected);
-    }
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class PlayerPaddle : public GameTable<ClampCase> {};
+
+// The paddle is 973 high: against the top wall its Top is 25, against the bottom 5652.
+constexpr float kPaddleOnBottom = kFieldBottom - row("shpPlayer1").height;
+
+TEST_P(PlayerPaddle, MovesAndIsHeldBetweenTheWalls) {
+    const ClampCase& c = GetParam();
+    startPlaying();
+    form.shpPlayer1.Top = c.top;
+    form.state.paddleStep = c.paddleStep;
+    tick();
+    EXPECT_EQ(form.shpPlayer1.Top, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Motion, PlayerPaddle,
+    ::testing::Values(ClampCase{"FreeMoveDown", 1000, 150, 1150},
+                      ClampCase{"FreeMoveUp", 1000, -150, 850}, ClampCase{"NoStep", 1000, 0, 1000},
+                      ClampCase{"ExactlyOnTheTopWall", kFieldTop, 0, kFieldTop},
+                      ClampCase{"ExactlyOnTheBottomWall", kPaddleOnBottom, 0, kPaddleOnBottom},
+                      ClampCase{"UpHeldAgainstTheTopWall", kFieldTop, -150, kFieldTop},
+                      ClampCase{"DownHeldAgainstTheBottomWall", kPaddleOnBottom, 150,
+                                kPaddleOnBottom},
+                      ClampCase{"MovedPastTheTopWall", 100, -150, kFieldTop},
+                      ClampCase{"FarPastTheTopWall", -5000, 0, kFieldTop},
+                      ClampCase{"AFractionPastTheTopWall", kFieldTop - 0.5f, 0, kFieldTop},
+                      ClampCase{"PastTheBottomWall", 6000, 0, kPaddleOnBottom}),
+    kRowName);
 
 TEST_F(GameTest, PaddleMeetingBothWallsIsSetAgainstTheTopOne) {
     startPlaying();
@@ -131,28 +155,34 @@ struct ChaseCase {
     float paddleTop;
 };
 
-// The computer's paddle (Top 2760, lower edge 3733) chases the ball's upper edge by 250.
-TEST_F(GameTest, ComputerPaddleChasesTheBallsUpperEdge) {
-    const ChaseCase cases[] = {
-        {"level with the paddle's top", 2760, 2760},
-        {"level with the paddle's lower edge", 3733, 2760},
-        {"within the span", 3000, 2760},
-        {"a fraction above", 2759.5f, 2510},
-        {"a fraction below", 3733.5f, 3010},
-        {"far above", 100, 2510},
-    };
-    for (const ChaseCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        zovi_test::Game g;
-        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
-        auto& rt = g.runtime;
-        auto& f = g.form;
-        f.state.ballStepY = 0;
-        f.shpBall.Top = c.ballTop;
-        ASSERT_EQ(rt.tick(), 1u);
-        EXPECT_EQ(f.shpPlayer2.Top, c.paddleTop);
-    }
+void PrintTo(const ChaseCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class ComputerPaddle : public GameTable<ChaseCase> {};
+
+// The computer's paddle (Top 2760, lower edge 3733) chases the ball's upper edge by 250.
+constexpr float kComputerTop = row("shpPlayer2").top;
+constexpr float kComputerBottom = kComputerTop + row("shpPlayer2").height;
+
+TEST_P(ComputerPaddle, ChasesTheBallsUpperEdge) {
+    const ChaseCase& c = GetParam();
+    startPlaying();
+    form.state.ballStepY = 0;
+    form.shpBall.Top = c.ballTop;
+    tick();
+    EXPECT_EQ(form.shpPlayer2.Top, c.paddleTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Motion, ComputerPaddle,
+    ::testing::Values(ChaseCase{"LevelWithThePaddlesTop", kComputerTop, kComputerTop},
+                      ChaseCase{"LevelWithThePaddlesLowerEdge", kComputerBottom, kComputerTop},
+                      ChaseCase{"WithinTheSpan", 3000, kComputerTop},
+                      ChaseCase{"AFractionAbove", kComputerTop - 0.5f, kComputerTop - 250},
+                      ChaseCase{"AFractionBelow", kComputerBottom + 0.5f, kComputerTop + 250},
+                      ChaseCase{"FarAbove", 100, kComputerTop - 250}),
+    kRowName);
 
 // Its move comes after its clamp, so it may end a tick over the top wall; the clamp of
 // the next tick puts it back before it moves again.

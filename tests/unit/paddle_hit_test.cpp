@@ -2,23 +2,37 @@
 // Paddle hits: where they count, how they bend the vertical step, and what they write.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
+
 #include "game_fixture.h"
 
 namespace {
 
+using zovi_test::GameTable;
 using zovi_test::GameTest;
+using zovi_test::kBallSize;
+using zovi_test::kRowName;
+using zovi_test::row;
 
 // The player's paddle spans x 480..735 and y 2760..3733; the computer's x 9480..9735.
-constexpr float kPlayerRight = 735;
-constexpr float kPlayerReachLeft = 225;  // one paddle width left of the paddle
-constexpr float kComputerLeft = 9480;
-constexpr float kComputerRight = 9735;
+constexpr const playfield::LayoutRow& kPlayer = row("shpPlayer1");
+constexpr const playfield::LayoutRow& kComputer = row("shpPlayer2");
+constexpr float kPlayerRight = kPlayer.left + kPlayer.width;
+constexpr float kPlayerReachLeft = kPlayer.left - kPlayer.width;  // one paddle width left of it
+constexpr float kComputerLeft = kComputer.left;
+constexpr float kComputerRight = kComputer.left + kComputer.width;
+// The ball's Top at which it touches a paddle from above (2505) and from below (3733).
+constexpr float kTouchesFromAbove = kPlayer.top - kBallSize;
+constexpr float kTouchesFromBelow = kPlayer.top + kPlayer.height;
+// The ball's Top that puts its centre level with the paddle's: 3246.5 - 127.5 = 3119.
+constexpr float kCentred = kPlayer.top + kPlayer.height / 2 - kBallSize / 2;
 
 // A quarter unit off an edge: exact as a single, before and after a step of 150.
-float justBelow(float v) {
+constexpr float justBelow(float v) {
     return v - 0.25f;
 }
-float justAbove(float v) {
+constexpr float justAbove(float v) {
     return v + 0.25f;
 }
 
@@ -28,109 +42,129 @@ struct HitCase {
     float top;
     int16_t stepX;
     bool hit;
-    float computerTop = 2760;  // before its chase of 250 towards the ball
+    float computerTop = kComputer.top;  // before its chase of 250 towards the ball
 };
 
-TEST_F(GameTest, WhereABallHitsAPaddle) {
-    const HitCase cases[] = {
-        // The player's paddle: the ball's left edge from 225 to 735; its width plays no part.
-        {"left edge on the player's right edge", kPlayerRight, 3000, -150, true},
-        {"just right of the player's paddle", justAbove(kPlayerRight), 3000, -150, false},
-        {"one paddle width left of the player's paddle", kPlayerReachLeft, 3000, -150, true},
-        {"further left than that", justBelow(kPlayerReachLeft), 3000, -150, false},
-        {"lower edge on the player's top edge", 600, 2505, -150, true},
-        {"just above the player's paddle", 600, justBelow(2505), -150, false},
-        {"upper edge on the player's lower edge", 600, 3733, -150, true},
-        {"just below the player's paddle", 600, justAbove(3733), -150, false},
-        {"hit whichever way the ball travels", 600, 3000, 150, true},
-        // The computer's paddle: any horizontal overlap, touching included.
-        {"right edge on the computer's left edge", kComputerLeft - 255, 3000, 150, true},
-        {"just short of the computer's paddle", justBelow(kComputerLeft - 255), 3000, 150, false},
-        {"left edge on the computer's right edge", kComputerRight, 3000, 150, true},
-        {"just past the computer's paddle", justAbove(kComputerRight), 3000, 150, false},
-        // The computer's paddle moves up to 2760 before the test, or down to it.
-        {"lower edge on the computer's top edge", 9500, 2505, 150, true, 3010},
-        {"just above the computer's paddle", 9500, justBelow(2505), 150, false, 3010},
-        {"upper edge on the computer's lower edge", 9500, 3733, 150, true, 2510},
-        {"just below the computer's paddle", 9500, justAbove(3733), 150, false, 2510},
-    };
-    for (const HitCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        zovi_test::Game g;
-        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
-        auto& rt = g.runtime;
-        auto& f = g.form;
-        g.ballArrivesAt(c.left, c.top, c.stepX, 0);
-        f.shpPlayer2.Top = c.computerTop;
-        ASSERT_NO_FATAL_FAILURE(g.tick());
-        EXPECT_EQ(rt.beeps(), c.hit ? 1u : 0u);
-        EXPECT_EQ(f.state.ballStepX, c.hit ? -c.stepX : c.stepX);
-        if (c.hit) {
-            // Set against the face of the paddle it hit.
-            EXPECT_EQ(f.shpBall.Left, c.left < 5000 ? kPlayerRight : kComputerLeft - 255);
-        } else {
-            EXPECT_EQ(f.shpBall.Left, c.left);
-        }
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PaddleHit : public GameTable<HitCase> {};
+
+TEST_P(PaddleHit, CountsWhereTheBallMeetsAPaddle) {
+    const HitCase& c = GetParam();
+    startPlaying();
+    ballArrivesAt(c.left, c.top, c.stepX, 0);
+    form.shpPlayer2.Top = c.computerTop;
+    tick();
+    EXPECT_EQ(runtime.beeps(), c.hit ? 1u : 0u);
+    EXPECT_EQ(form.state.ballStepX, c.hit ? -c.stepX : c.stepX);
+    if (c.hit) {
+        // Set against the face of the paddle it hit.
+        EXPECT_EQ(form.shpBall.Left, c.left < 5000 ? kPlayerRight : kComputerLeft - kBallSize);
+    } else {
+        EXPECT_EQ(form.shpBall.Left, c.left);
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    PaddleHits, PaddleHit,
+    ::testing::Values(
+        // The player's paddle: the ball's left edge from 225 to 735; its width plays no part.
+        HitCase{"LeftEdgeOnThePlayersRightEdge", kPlayerRight, 3000, -150, true},
+        HitCase{"JustRightOfThePlayersPaddle", justAbove(kPlayerRight), 3000, -150, false},
+        HitCase{"OnePaddleWidthLeftOfThePlayersPaddle", kPlayerReachLeft, 3000, -150, true},
+        HitCase{"FurtherLeftThanThat", justBelow(kPlayerReachLeft), 3000, -150, false},
+        HitCase{"LowerEdgeOnThePlayersTopEdge", 600, kTouchesFromAbove, -150, true},
+        HitCase{"JustAboveThePlayersPaddle", 600, justBelow(kTouchesFromAbove), -150, false},
+        HitCase{"UpperEdgeOnThePlayersLowerEdge", 600, kTouchesFromBelow, -150, true},
+        HitCase{"JustBelowThePlayersPaddle", 600, justAbove(kTouchesFromBelow), -150, false},
+        HitCase{"HitWhicheverWayTheBallTravels", 600, 3000, 150, true},
+        // The computer's paddle: any horizontal overlap, touching included.
+        HitCase{"RightEdgeOnTheComputersLeftEdge", kComputerLeft - kBallSize, 3000, 150, true},
+        HitCase{"JustShortOfTheComputersPaddle", justBelow(kComputerLeft - kBallSize), 3000, 150,
+                false},
+        HitCase{"LeftEdgeOnTheComputersRightEdge", kComputerRight, 3000, 150, true},
+        HitCase{"JustPastTheComputersPaddle", justAbove(kComputerRight), 3000, 150, false},
+        // The computer's paddle moves up to 2760 before the test, or down to it.
+        HitCase{"LowerEdgeOnTheComputersTopEdge", 9500, kTouchesFromAbove, 150, true,
+                kComputer.top + 250},
+        HitCase{"JustAboveTheComputersPaddle", 9500, justBelow(kTouchesFromAbove), 150, false,
+                kComputer.top + 250},
+        HitCase{"UpperEdgeOnTheComputersLowerEdge", 9500, kTouchesFromBelow, 150, true,
+                kComputer.top - 250},
+        HitCase{"JustBelowTheComputersPaddle", 9500, justAbove(kTouchesFromBelow), 150, false,
+                kComputer.top - 250}),
+    kRowName);
+
 struct DeflectionCase {
     const char* name;
-    float ballTop;  // the paddle's centre is at 2760 + 486.5 = 3246.5
+    float ballTop;
     int16_t stepY;
     int16_t stepYAfter;
 };
 
-// The step loses half of 0.55 times (paddle centre - ball centre), rounded ties to even.
-TEST_F(GameTest, HitBendsTheVerticalStepByWhereTheBallMetThePaddle) {
-    const DeflectionCase cases[] = {
-        {"centred keeps its step", 3119, 7, 7},
-        {"offset 20 changes by 5.5, 10 gives 4", 3099, 10, 4},
-        {"offset 20 changes by 5.5, 11 gives 6", 3099, 11, 6},
-        {"offset -20 sends it down, 30 gives 36", 3139, 30, 36},
-        {"offset 180 is a little over 49.5", 2939, 1, -49},
-        {"upward ball well above the centre goes more upwards", 2600, -20, -163},
-    };
-    for (const DeflectionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        zovi_test::Game g;
-        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
-        auto& rt = g.runtime;
-        auto& f = g.form;
-        g.ballArrivesAt(600, c.ballTop, -150, c.stepY);
-        ASSERT_NO_FATAL_FAILURE(g.tick());
-        EXPECT_EQ(f.state.ballStepY, c.stepYAfter);
-        EXPECT_EQ(f.state.ballStepX, 150);
-        EXPECT_EQ(f.shpBall.Left, kPlayerRight);
-        EXPECT_EQ(f.shpBall.Top, c.ballTop);  // a hit moves the ball sideways only
-        EXPECT_EQ(rt.beeps(), 1u);
-    }
+void PrintTo(const DeflectionCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
+class Deflection : public GameTable<DeflectionCase> {};
+
+// The step loses half of 0.55 times (paddle centre - ball centre), rounded ties to even.
+TEST_P(Deflection, BendsTheVerticalStepByWhereTheBallMetThePaddle) {
+    const DeflectionCase& c = GetParam();
+    startPlaying();
+    ballArrivesAt(600, c.ballTop, -150, c.stepY);
+    tick();
+    EXPECT_EQ(form.state.ballStepY, c.stepYAfter);
+    EXPECT_EQ(form.state.ballStepX, 150);
+    EXPECT_EQ(form.shpBall.Left, kPlayerRight);
+    EXPECT_EQ(form.shpBall.Top, c.ballTop);  // a hit moves the ball sideways only
+    EXPECT_EQ(runtime.beeps(), 1u);
+}
+
+// The offset is the paddle's centre less the ball's.
+INSTANTIATE_TEST_SUITE_P(
+    PaddleHits, Deflection,
+    ::testing::Values(DeflectionCase{"CentredKeepsItsStep", kCentred, 7, 7},
+                      DeflectionCase{"Offset20ChangesBy5Point5So10Gives4", kCentred - 20, 10, 4},
+                      DeflectionCase{"Offset20ChangesBy5Point5So11Gives6", kCentred - 20, 11, 6},
+                      DeflectionCase{"OffsetMinus20SendsItDownSo30Gives36", kCentred + 20, 30, 36},
+                      DeflectionCase{"Offset180IsALittleOver49Point5", kCentred - 180, 1, -49},
+                      DeflectionCase{"UpwardBallWellAboveTheCentreGoesMoreUpwards", kCentred - 519,
+                                     -20, -163}),
+    kRowName);
+
 struct HeightCase {
+    const char* name;
     float paddleHeight;
     float ballTop;
     bool hit;
 };
 
-// The snapshot holds the paddle's height rounded ties to even: 96.5 counts as 96, 97.5 as 98.
-TEST_F(GameTest, PaddleHeightsTakePartRounded) {
-    const HeightCase cases[] = {{96.5f, 2856, true},
-                                {96.5f, 2856.25f, false},
-                                {97.5f, 2858, true},
-                                {97.5f, 2858.25f, false}};
-    for (const HeightCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.paddleHeight << " " << c.ballTop);
-        zovi_test::Game g;
-        ASSERT_NO_FATAL_FAILURE(g.startPlaying());
-        auto& rt = g.runtime;
-        auto& f = g.form;
-        f.shpPlayer1.Height = c.paddleHeight;
-        g.ballArrivesAt(600, c.ballTop, -150, 0);
-        ASSERT_NO_FATAL_FAILURE(g.tick());
-        EXPECT_EQ(rt.beeps(), c.hit ? 1u : 0u);
-    }
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class PaddleHeight : public GameTable<HeightCase> {};
+
+// The snapshot holds the paddle's height rounded ties to even: 96.5 counts as 96, 97.5 as 98.
+TEST_P(PaddleHeight, TakesPartRounded) {
+    const HeightCase& c = GetParam();
+    startPlaying();
+    form.shpPlayer1.Height = c.paddleHeight;
+    ballArrivesAt(600, c.ballTop, -150, 0);
+    tick();
+    EXPECT_EQ(runtime.beeps(), c.hit ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PaddleHits, PaddleHeight,
+    ::testing::Values(HeightCase{"HalfAbove96ReachesTo96", 96.5f, kPlayer.top + 96, true},
+                      HeightCase{"HalfAbove96MissesPast96", 96.5f, kPlayer.top + 96.25f, false},
+                      HeightCase{"HalfAbove97ReachesTo98", 97.5f, kPlayer.top + 98, true},
+                      HeightCase{"HalfAbove97MissesPast98", 97.5f, kPlayer.top + 98.25f, false}),
+    kRowName);
 
 // The paddle moves before the hit test, so a ball that has slipped past its left edge
 // can still be caught by moving onto it.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <ostream>
 
 #include "game_fixture.h"
 
@@ -73,21 +75,35 @@ TEST_F(GameTest, StartPlaceBeyondSixteenBitsIsAnOverflow) {
     EXPECT_EQ(*runtime.error(), "Overflow");
 }
 
-// Each difference (screen less window) is rounded to an integer, then halved toward zero.
-TEST_F(GameTest, CentringRoundsThenHalvesTheDifferences) {
-    struct Case {
-        float difference;
-        int32_t place;
-    } cases[] = {{5053, 2526}, {-301, -150}, {300.5f, 150}, {301.5f, 151}, {0, 0}};
-    for (const Case& c : cases) {
-        zovi_test::Game g;
-        g.runtime.setWindowSize(10000, 6000);
-        g.runtime.setScreenSize(10000 + c.difference, 6000 + c.difference);
-        ASSERT_NO_FATAL_FAILURE(g.load());
-        EXPECT_EQ(g.runtime.windowLeft(), static_cast<float>(c.place)) << c.difference;
-        EXPECT_EQ(g.runtime.windowTop(), c.place) << c.difference;
-    }
+struct CentringCase {
+    const char* name;
+    float difference;
+    int32_t place;
+};
+
+void PrintTo(const CentringCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class Centring : public zovi_test::GameTable<CentringCase> {};
+
+// Each difference (screen less window) is rounded to an integer, then halved toward zero.
+TEST_P(Centring, RoundsThenHalvesTheDifferences) {
+    const CentringCase& c = GetParam();
+    runtime.setWindowSize(10000, 6000);
+    runtime.setScreenSize(10000 + c.difference, 6000 + c.difference);
+    load();
+    EXPECT_EQ(runtime.windowLeft(), static_cast<float>(c.place));
+    EXPECT_EQ(runtime.windowTop(), c.place);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, Centring,
+                         ::testing::Values(CentringCase{"OddHalvesTowardZero", 5053, 2526},
+                                           CentringCase{"NegativeOddHalvesTowardZero", -301, -150},
+                                           CentringCase{"HalfRoundsToEvenDown", 300.5f, 150},
+                                           CentringCase{"HalfRoundsToEvenUp", 301.5f, 151},
+                                           CentringCase{"NoDifference", 0, 0}),
+                         zovi_test::kRowName);
 
 TEST_F(GameTest, CentringUsesWidthsForLeftAndHeightsForTop) {
     runtime.setScreenSize(28800, 16200);
@@ -96,21 +112,32 @@ TEST_F(GameTest, CentringUsesWidthsForLeftAndHeightsForTop) {
     EXPECT_EQ(runtime.windowTop(), 4770);      // (16200 - 6660) / 2
 }
 
-// The draw r gives floor(r * 50 + 1), worked out exactly.
-TEST_F(GameTest, RandomVerticalStepRunsFromOneToFifty) {
-    struct Case {
-        float r;
-        int16_t step;
-    } cases[] = {
-        {0.0f, 1},   {0.5f, 26},     {std::nextafter(1.0f, 0.0f), 50},
-        {0.02f, 1},  // held as a single just below 0.02
-        {0.98f, 50}, {0.019999f, 1},
-    };
-    for (const Case& c : cases) {
-        zovi_test::Game g;
-        ASSERT_NO_FATAL_FAILURE(g.load(c.r));
-        EXPECT_EQ(g.form.state.ballStepY, c.step) << c.r;
-    }
+struct DrawCase {
+    const char* name;
+    float r;
+    int16_t step;
+};
+
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class RandomVerticalStep : public zovi_test::GameTable<DrawCase> {};
+
+// The draw r gives floor(r * 50 + 1), worked out exactly.
+TEST_P(RandomVerticalStep, RunsFromOneToFifty) {
+    const DrawCase& c = GetParam();
+    load(c.r);
+    EXPECT_EQ(form.state.ballStepY, c.step);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, RandomVerticalStep,
+                         ::testing::Values(DrawCase{"Zero", 0.0f, 1}, DrawCase{"AHalf", 0.5f, 26},
+                                           DrawCase{"TheLargestBelowOne",
+                                                    std::nextafter(1.0f, 0.0f), 50},
+                                           DrawCase{"PointZeroTwoHeldJustBelowIt", 0.02f, 1},
+                                           DrawCase{"PointNineEight", 0.98f, 50},
+                                           DrawCase{"JustBelowPointZeroTwo", 0.019999f, 1}),
+                         zovi_test::kRowName);
 
 }  // namespace

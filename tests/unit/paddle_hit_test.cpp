@@ -137,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct HeightCase {
     const char* name;
-    float paddleHeight;
+    const char* object;  // whose height is set
+    float height;
+    float ballLeft;  // at the player's paddle, or at the computer's
     float ballTop;
     bool hit;
 };
@@ -146,24 +148,41 @@ void PrintTo(const HeightCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PaddleHeight : public GameTable<HeightCase> {};
+class SnapshotHeight : public GameTable<HeightCase> {};
 
-// The snapshot holds the paddle's height rounded ties to even: 96.5 counts as 96, 97.5 as 98.
-TEST_P(PaddleHeight, TakesPartRounded) {
+// The snapshot holds the heights of the ball and the paddles rounded ties to even: 96.5
+// counts as 96, 97.5 as 98, 254.5 as 254 and 255.5 as 256.
+TEST_P(SnapshotHeight, TakesPartRounded) {
     const HeightCase& c = GetParam();
     startPlaying();
-    form.shpPlayer1.Height = c.paddleHeight;
-    ballArrivesAt(600, c.ballTop, -150, 0);
+    form.shape(c.object)->Height = c.height;
+    const bool atComputer = c.ballLeft > kComputerLeft;
+    if (atComputer) {
+        form.shpPlayer2.Top = kComputer.top - 250;  // it chases down to 2760 before the test
+    }
+    ballArrivesAt(c.ballLeft, c.ballTop, atComputer ? 150 : -150, 0);
     tick();
     EXPECT_EQ(runtime.beeps(), c.hit ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PaddleHits, PaddleHeight,
-    ::testing::Values(HeightCase{"HalfAbove96ReachesTo96", 96.5f, kPlayer.top + 96, true},
-                      HeightCase{"HalfAbove96MissesPast96", 96.5f, kPlayer.top + 96.25f, false},
-                      HeightCase{"HalfAbove97ReachesTo98", 97.5f, kPlayer.top + 98, true},
-                      HeightCase{"HalfAbove97MissesPast98", 97.5f, kPlayer.top + 98.25f, false}),
+    PaddleHits, SnapshotHeight,
+    ::testing::Values(HeightCase{"PlayersHalfAbove96ReachesTo96", "shpPlayer1", 96.5f, 600,
+                                 kPlayer.top + 96, true},
+                      HeightCase{"PlayersHalfAbove96MissesPast96", "shpPlayer1", 96.5f, 600,
+                                 kPlayer.top + 96.25f, false},
+                      HeightCase{"PlayersHalfAbove97ReachesTo98", "shpPlayer1", 97.5f, 600,
+                                 kPlayer.top + 98, true},
+                      HeightCase{"PlayersHalfAbove97MissesPast98", "shpPlayer1", 97.5f, 600,
+                                 kPlayer.top + 98.25f, false},
+                      HeightCase{"ComputersHalfAbove96MissesPast96", "shpPlayer2", 96.5f, 9500,
+                                 kComputer.top + 96.25f, false},
+                      HeightCase{"ComputersHalfAbove97ReachesTo98", "shpPlayer2", 97.5f, 9500,
+                                 kComputer.top + 98, true},
+                      HeightCase{"BallHalfAbove254FallsShortOf255", "shpBall", 254.5f, 600,
+                                 kPlayer.top - 255, false},
+                      HeightCase{"BallHalfAbove255ReachesDownTo256", "shpBall", 255.5f, 600,
+                                 kPlayer.top - 256, true}),
     kRowName);
 
 // The paddle moves before the hit test, so a ball that has slipped past its left edge

@@ -100,6 +100,7 @@ TEST_P(Centring, RoundsThenHalvesTheDifferences) {
 INSTANTIATE_TEST_SUITE_P(StartUp, Centring,
                          ::testing::Values(CentringCase{"OddHalvesTowardZero", 5053, 2526},
                                            CentringCase{"NegativeOddHalvesTowardZero", -301, -150},
+                                           CentringCase{"HalvedAfterRoundingNotBefore", 5055, 2527},
                                            CentringCase{"HalfRoundsToEvenDown", 300.5f, 150},
                                            CentringCase{"HalfRoundsToEvenUp", 301.5f, 151},
                                            CentringCase{"NoDifference", 0, 0}),

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "playfield/qt/application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include <QGuiApplication>
-#include <QString>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include "playfield/layout.h"
 
@@ -15,24 +16,128 @@ namespace playfield::qt {
 
 namespace {
 
-// Qt's messages while the application is being built, held back until it is known
-// whether a display could be opened: either they are replayed or one line replaces them.
-std::vector<std::pair<QtMsgType, QString>> heldMessages;
-
-void holdMessage(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
-    if (type == QtFatalMsg) {
-        std::fputs("zovi: cannot open a window: no display could be reached\n", stderr);
-        std::fflush(stderr);
-        std::_Exit(EXIT_FAILURE);  // Qt would abort next
-    }
-    heldMessages.emplace_back(type, text);
-}
-
 QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// One platform Qt tried: whether its plugin was found, and why it did not open.
+struct Attempt {
+    QString platform;
+    bool found;
+    QStringList reasons;
+};
+
+bool aboutTheDisplay(const QString& reason) {
+    return reason.contains(QLatin1String("could not connect to display")) ||  // X11
+           reason.contains(QLatin1String("wl_display"));                      // Wayland
+}
+
+bool noDisplayFor(const Attempt& attempt) {
+    return attempt.found && !attempt.reasons.isEmpty() &&
+           std::all_of(attempt.reasons.begin(), attempt.reasons.end(), aboutTheDisplay);
+}
+
+// Warnings and errors explain a failure; the runtime directory's warning comes wherever
+// XDG_RUNTIME_DIR is not set and explains nothing about the platform.
+bool isReason(const QtMessage& message) {
+    return (message.type == QtWarningMsg || message.type == QtCriticalMsg) &&
+           !message.text.startsWith(QLatin1String("QStandardPaths:"));
+}
+
+QString firstLine(const QString& text) {
+    return text.section(QLatin1Char('\n'), 0, 0).simplified();
+}
+
+// The platform asked for, as Qt reads it: the last -platform option, else QT_QPA_PLATFORM;
+// without its options (linuxfb:fb=/dev/fb1 is linuxfb).
+QString platformAskedFor(int argc, char** argv) {
+    QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-platform" || argument == "--platform") {
+            asked = QString::fromLocal8Bit(argv[++i]);
+        }
+    }
+    return asked.section(QLatin1Char(':'), 0, 0);
+}
+
+QString askedPlatform;
+
+// Qt names the platform in use only once it has opened.
+[[noreturn]] void failToStart(const std::vector<QtMessage>& held, const QtMessage& fatal) {
+    const QString inUse = qApp != nullptr ? QGuiApplication::platformName() : QString();
+    const QString platform = inUse.isEmpty() ? askedPlatform : inUse;
+    std::fprintf(stderr, "%s\n", cannotOpenWindow(held, fatal.text, platform).c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);  // Qt would abort next
+}
+
 }  // namespace
+
+std::string cannotOpenWindow(const std::vector<QtMessage>& said,
+                             const std::optional<QString>& fatal, const QString& platform) {
+    static const QRegularExpression notFound(
+        QStringLiteral(R"re(^Could not find the Qt platform plugin "([^"]*)")re"));
+    static const QRegularExpression notLoaded(
+        QStringLiteral(R"re(^Could not load the Qt platform plugin "([^"]*)")re"));
+    static const QRegularExpression available(
+        QStringLiteral(R"(Available platform plugins are: ([^\n]*)\.)"));
+    std::vector<Attempt> attempts;
+    QStringList pending;  // reasons since the last platform Qt gave up on
+    for (const QtMessage& message : said) {
+        if (const auto match = notFound.match(message.text); match.hasMatch()) {
+            attempts.push_back({match.captured(1), false, {firstLine(message.text)}});
+            pending.clear();
+        } else if (const auto match = notLoaded.match(message.text); match.hasMatch()) {
+            attempts.push_back({match.captured(1), true, pending});
+            pending.clear();
+        } else if (isReason(message)) {
+            pending << firstLine(message.text);
+        }
+    }
+
+    QString summary;
+    QStringList details;
+    const bool noPlugin = fatal.has_value() && !attempts.empty() &&
+                          fatal->startsWith(QLatin1String("This application failed to start"));
+    if (noPlugin) {
+        const auto failed = std::find_if_not(attempts.begin(), attempts.end(), noDisplayFor);
+        if (failed == attempts.end()) {
+            summary = QStringLiteral("no display could be reached");
+        } else if (failed->found) {
+            summary =
+                QStringLiteral("the platform \"%1\" could not be opened").arg(failed->platform);
+        } else {
+            summary = QStringLiteral("there is no platform plugin \"%1\"").arg(failed->platform);
+        }
+        bool someNotFound = false;
+        for (const Attempt& attempt : attempts) {
+            someNotFound = someNotFound || !attempt.found;
+            const QString reasons = attempt.reasons.isEmpty()
+                                        ? QStringLiteral("Qt gave no reason")
+                                        : attempt.reasons.join(QLatin1String("; "));
+            details << (attempt.found ? attempt.platform + QLatin1String(": ") + reasons : reasons);
+        }
+        if (const auto match = available.match(*fatal); someNotFound && match.hasMatch()) {
+            details << QLatin1String("available: ") + match.captured(1);
+        }
+    } else {
+        const QString which = platform.isEmpty()
+                                  ? QStringLiteral("the platform")
+                                  : QStringLiteral("the platform \"%1\"").arg(platform);
+        summary = which + (fatal.has_value() ? QLatin1String(" could not be opened")
+                                             : QLatin1String(" has no screen"));
+        details = pending;
+        if (fatal.has_value()) {
+            details << firstLine(*fatal);
+        }
+    }
+    QString line = QLatin1String("zovi: cannot open a window: ") + summary;
+    if (!details.isEmpty()) {
+        line += QLatin1String(" (") + details.join(QLatin1String("; ")) + QLatin1Char(')');
+    }
+    return line.toStdString();
+}
 
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
     QGuiApplication::setApplicationName(fromView(kWindow.title));
@@ -40,17 +145,19 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
-    const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
+    // Qt's messages while the platform opens are held back until it is known whether it
+    // did: then they are written, or one line replaces them.
+    askedPlatform = platformAskedFor(argc, argv);
+    installMessageHandler(failToStart);
+    HeldMessages held;
     auto application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previous);
-    for (const auto& [type, text] : heldMessages) {
-        if (previous != nullptr) {
-            previous(type, QMessageLogContext(), text);
-        } else {
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-        }
+    if (QGuiApplication::primaryScreen() == nullptr) {
+        std::fprintf(
+            stderr, "%s\n",
+            cannotOpenWindow(held.take(), std::nullopt, QGuiApplication::platformName()).c_str());
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);  // a window would abort Qt
     }
-    heldMessages.clear();
     return application;
 }
 

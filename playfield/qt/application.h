@@ -1,16 +1,31 @@
 // SPDX-License-Identifier: MIT
 // The game's QApplication: its name and desktop id, so the desktop matches the window to
-// its entry, and a clean exit where no display can be opened.
+// its entry, and a clean exit when no window can be opened.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QString>
+
+#include "playfield/qt/qt_messages.h"
 
 namespace playfield::qt {
 
-// Creates the application. Where no windowing system can be reached it writes one line
-// on stderr and ends the process with status 1, instead of aborting as Qt would.
+// Creates the application. Where the platform cannot be opened, or has no screen to put a
+// window on, or a window cannot be made before the event loop runs, it writes one line on
+// stderr and ends the process with status 1, instead of aborting as Qt would.
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv);
+
+// That line, "zovi: cannot open a window: ...", from what Qt said while it tried: its
+// messages, then `fatal`, its last word, if it had one (none: the platform opened but has no
+// screen). Names the platform and keeps Qt's reasons; says "no display could be reached"
+// only when that is what every platform tried reported. `platform`: the one in use or asked
+// for, empty when not known.
+std::string cannotOpenWindow(const std::vector<QtMessage>& said,
+                             const std::optional<QString>& fatal, const QString& platform);
 
 }  // namespace playfield::qt

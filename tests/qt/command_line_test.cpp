@@ -178,7 +178,20 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{
             "StrayArgument", {"saved.game"}, false, 2, Stream::Err, {"'saved.game'", "--help"}},
         CommandLineCase{
-            "QtOptionWithoutItsValue", {"-display"}, true, 2, Stream::Err, {"'-display'"}}),
+            "QtOptionWithoutItsValue", {"-display"}, true, 2, Stream::Err, {"'-display'"}},
+        // Qt's options reach Qt: its platform and its display are the ones asked for.
+        CommandLineCase{"PlatformOptionReachesQt",
+                        {"-platform", "bogus"},
+                        false,
+                        1,
+                        Stream::Err,
+                        {"there is no platform plugin \"bogus\""}},
+        CommandLineCase{"DisplayOptionReachesQt",
+                        {"-display", ":65000"},
+                        true,
+                        1,
+                        Stream::Err,
+                        {"no display could be reached", ":65000"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,118 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "playfield/qt/beeper.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <numbers>
+#include <cstdio>
 #include <utility>
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QDir>
+#include <QLibrary>
 
 namespace playfield::qt {
 
 namespace {
 
-constexpr double kToneHz = 880;
-constexpr double kToneSeconds = 0.05;
-constexpr double kFadeSeconds = 0.008;  // a fade this long in and out keeps it from clicking
-constexpr double kLoudness = 0.3;       // of full scale
-constexpr qint64 kBufferMicroseconds = 30000;
-constexpr qint64 kSilenceChunk = 4096;  // bytes
 // Long enough for the tone and the output's buffer to play out before a suspend.
 constexpr int kSuspendDelayMs = 200;
 
-// One sample in [-1, 1] as `format` stores it.
-void appendSample(QByteArray& out, const QAudioFormat& format, double value) {
-    char bytes[4];
-    int size = 0;
-    switch (format.sampleFormat()) {
-        case QAudioFormat::UInt8: {
-            const auto v = static_cast<uint8_t>(std::lround(128.0 + 127.0 * value));
-            std::memcpy(bytes, &v, size = sizeof v);
-            break;
-        }
-        case QAudioFormat::Int16: {
-            const auto v = static_cast<int16_t>(std::lround(32767.0 * value));
-            std::memcpy(bytes, &v, size = sizeof v);
-            break;
-        }
-        case QAudioFormat::Int32: {
-            const auto v = static_cast<int32_t>(std::lround(2147483647.0 * value));
-            std::memcpy(bytes, &v, size = sizeof v);
-            break;
-        }
-        case QAudioFormat::Float: {
-            const auto v = static_cast<float>(value);
-            std::memcpy(bytes, &v, size = sizeof v);
-            break;
-        }
-        case QAudioFormat::Unknown:
-        case QAudioFormat::NSampleFormats:
-            return;
+// The module stays loaded for the rest of the program, as long as the output it made.
+std::unique_ptr<ToneOutput> openFromModule(const QString& path) {
+    QLibrary module(path);
+    const auto open = reinterpret_cast<OpenToneOutput>(module.resolve(kOpenToneOutputName));
+    if (open == nullptr) {
+        std::fprintf(stderr, "zovi: no sound module: %s; the system's beep stands in\n",
+                     qPrintable(module.errorString()));
+        return nullptr;
     }
-    for (int channel = 0; channel < format.channelCount(); ++channel) {
-        out.append(bytes, size);
-    }
+    return std::unique_ptr<ToneOutput>(open());
 }
 
 }  // namespace
 
-QByteArray Beeper::tone(const QAudioFormat& format) {
-    QByteArray out;
-    const int rate = format.sampleRate();
-    const int frames = static_cast<int>(std::lround(kToneSeconds * rate));
-    const double fadeFrames = kFadeSeconds * rate;
-    out.reserve(frames * format.bytesPerFrame());
-    for (int i = 0; i < frames; ++i) {
-        // A raised-cosine ramp at each end.
-        const double edge = std::min(i, frames - 1 - i) / fadeFrames;
-        const double envelope = edge >= 1.0 ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * edge);
-        const double phase = 2.0 * std::numbers::pi * kToneHz * i / rate;
-        appendSample(out, format, kLoudness * envelope * std::sin(phase));
-    }
-    return out;
-}
+Beeper::Beeper() : Beeper(QString(), &QApplication::beep) {}
 
-ToneSource::ToneSource(QByteArray tone, bool unsignedSamples)
-    : tone_(std::move(tone)),
-      position_(tone_.size()),
-      silentByte_(static_cast<char>(unsignedSamples ? 128 : 0)) {
-    // Unbuffered: a read ahead of the output would hold back the start of the next beep.
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-}
-
-// The output may read at any time: there is always as much as it asks for.
-qint64 ToneSource::bytesAvailable() const {
-    return QIODevice::bytesAvailable() + std::max<qint64>(tone_.size(), kSilenceChunk);
-}
-
-qint64 ToneSource::readData(char* data, qint64 maxSize) {
-    const qint64 fromTone = std::clamp<qint64>(tone_.size() - position_, 0, maxSize);
-    std::memcpy(data, tone_.constData() + position_, static_cast<std::size_t>(fromTone));
-    position_ += fromTone;
-    std::memset(data + fromTone, silentByte_, static_cast<std::size_t>(maxSize - fromTone));
-    return maxSize;
-}
-
-qint64 ToneSource::writeData(const char* /*data*/, qint64 /*maxSize*/) {
-    return -1;
-}
-
-Beeper::Beeper() {
+Beeper::Beeper(QString modulePath, std::function<void()> systemBeep)
+    : modulePath_(std::move(modulePath)), systemBeep_(std::move(systemBeep)) {
     suspendLater_.setSingleShot(true);
     suspendLater_.setInterval(kSuspendDelayMs);
     suspendLater_.callOnTimeout([this] { suspend(); });
 }
 
-Beeper::~Beeper() {
-    if (sink_) {
-        sink_->stop();
-    }
+Beeper::~Beeper() = default;
+
+// The executable is in bin/ or games/ under the prefix, in the build tree one folder below
+// the build folder, which holds the module in the same place.
+QString Beeper::defaultModulePath() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../" ZOVI_BEEP_MODULE));
 }
 
 void Beeper::open() {
@@ -120,26 +52,8 @@ void Beeper::open() {
         return;
     }
     opened_ = true;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        return;
-    }
-    const QAudioFormat format = device.preferredFormat();
-    if (!format.isValid()) {
-        return;
-    }
-    source_ =
-        std::make_unique<ToneSource>(tone(format), format.sampleFormat() == QAudioFormat::UInt8);
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    // A short buffer keeps the time from a bounce to its sound short.
-    sink_->setBufferSize(format.bytesForDuration(kBufferMicroseconds));
-    sink_->start(source_.get());
-    if (sink_->error() != QAudio::NoError) {
-        sink_.reset();
-        source_.reset();
-        return;
-    }
-    if (!gameRunning_) {
+    output_ = openFromModule(modulePath_.isEmpty() ? defaultModulePath() : modulePath_);
+    if (output_ && !gameRunning_) {
         suspend();
     }
 }
@@ -155,14 +69,14 @@ void Beeper::setGameRunning(bool running) {
 }
 
 void Beeper::suspend() {
-    if (sink_ && !gameRunning_ && sink_->state() != QAudio::SuspendedState) {
-        sink_->suspend();
+    if (output_ && !gameRunning_) {
+        output_->suspend();
     }
 }
 
 void Beeper::resume() {
-    if (sink_ && sink_->state() == QAudio::SuspendedState) {
-        sink_->resume();
+    if (output_) {
+        output_->resume();
     }
 }
 
@@ -170,14 +84,14 @@ Beeper::State Beeper::state() const {
     if (!opened_) {
         return State::NotOpen;
     }
-    if (!sink_ || sink_->error() != QAudio::NoError) {
+    if (!output_ || output_->hasFailed()) {
         return State::NoOutput;
     }
-    return sink_->state() == QAudio::SuspendedState ? State::Suspended : State::Playing;
+    return output_->isSuspended() ? State::Suspended : State::Playing;
 }
 
 bool Beeper::hasAudioOutput() const {
-    return sink_ != nullptr;
+    return output_ != nullptr;
 }
 
 // A beep with no game running (none comes from the game itself) plays too, and the output
@@ -186,15 +100,15 @@ void Beeper::beep() {
     switch (state()) {
         case State::NotOpen:
         case State::NoOutput:
-            QApplication::beep();
+            systemBeep_();
             return;
         case State::Suspended:
-            source_->restart();
+            output_->restart();
             resume();
             setGameRunning(gameRunning_);
             return;
         case State::Playing:
-            source_->restart();
+            output_->restart();
             return;
     }
 }

@@ -47,9 +47,9 @@ void QtRuntime::attach(Form& form) {
     connect(window_.get(), &FieldWindow::keyUp, this, [this](int16_t keyCode, int16_t shift) {
         deliver([=](Form& f) { f.Form_KeyUp(keyCode, shift); });
     });
-    // Looking up the audio output takes milliseconds, so it waits until the first frame is
-    // on the screen. A beep needs a tick, which needs Play: that comes later, and opens the
-    // output itself should no frame have been painted.
+    // Loading the audio code and looking up the audio output take milliseconds, so they wait
+    // until the first frame is on the screen. A beep needs a tick, which needs Play: that
+    // comes later, and opens the output itself should no frame have been painted.
     connect(
         window_.get(), &FieldWindow::firstFramePainted, this, [this] { beeper_->open(); },
         Qt::QueuedConnection);

@@ -49,7 +49,8 @@ maintainer="The Zovi developers <$(cache_value "$build_dir" ZOVI_MAINTAINER_EMAI
     fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
 [[ $(field Homepage) == "$homepage" ]] || fail "Homepage is '$(field Homepage)', not '$homepage'"
 [[ -n $(field Description) ]] || fail "no Description"
-# shlibdeps finds the libraries the binary links; Wayland's platform plugin is recommended.
+# shlibdeps finds the libraries the binary and its beep module link; Wayland's platform
+# plugin is recommended.
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
 for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6; do
@@ -61,6 +62,7 @@ done
 # Exactly the game's files, owned by root: nothing from the tests or the tools.
 expected=$(printf '%s\n' \
     ./usr/games/zovi \
+    "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zovi/beep.so" \
     ./usr/share/applications/org.zovi.Zovi.desktop \
     ./usr/share/doc/zovi/changelog.gz \
     ./usr/share/doc/zovi/copyright \

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The beep's tone: about 50 ms, faded in and out so it does not click, in the output's
-// own sample format; and what the always-open output reads: silence, the whole tone after
-// a beep, and the tone from its start again when a beep comes while one still plays. And
-// the output's life: nothing opened before open(), suspended while no game runs.
+// The beep's output and its life: nothing opened before open(), the system's beep wherever
+// the module or an audio output is missing, suspended while no game runs.
 #include "playfield/qt/beeper.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <vector>
+#include <ostream>
 
-#include <QAudioFormat>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,81 +17,17 @@ namespace {
 
 using playfield::qt::Beeper;
 
-std::vector<float> firstChannel(const QByteArray& bytes, const QAudioFormat& format) {
-    std::vector<float> samples;
-    for (qsizetype at = 0; at + format.bytesPerFrame() <= bytes.size();
-         at += format.bytesPerFrame()) {
-        samples.push_back(format.normalizedSampleValue(bytes.constData() + at));
-    }
-    return samples;
-}
-
-class ToneTest : public ::testing::TestWithParam<QAudioFormat::SampleFormat> {};
-
-TEST_P(ToneTest, IsAShortFadedTone) {
-    QAudioFormat format;
-    format.setSampleRate(48000);
-    format.setChannelCount(2);
-    format.setSampleFormat(GetParam());
-    const QByteArray bytes = Beeper::tone(format);
-    ASSERT_EQ(bytes.size() % format.bytesPerFrame(), 0);
-    const std::vector<float> samples = firstChannel(bytes, format);
-    const double seconds = static_cast<double>(samples.size()) / format.sampleRate();
-    EXPECT_GE(seconds, 0.03);
-    EXPECT_LE(seconds, 0.08);
-
-    float peak = 0;
-    for (float s : samples) {
-        peak = std::max(peak, std::abs(s));
-    }
-    EXPECT_GT(peak, 0.1f);
-    EXPECT_LE(peak, 1.0f);
-    // Both ends start from silence: no step that would click.
-    const float quiet = 0.02f;
-    EXPECT_LT(std::abs(samples.front()), quiet);
-    EXPECT_LT(std::abs(samples.back()), quiet);
-    EXPECT_LT(std::abs(samples[10]), peak / 4);
-
-    // A few hundred to a thousand Hz: count the sign changes of the first channel.
-    int crossings = 0;
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        crossings += (samples[i - 1] < 0) != (samples[i] < 0) ? 1 : 0;
-    }
-    const double hz = crossings / 2.0 / seconds;
-    EXPECT_GE(hz, 300);
-    EXPECT_LE(hz, 1000);
-}
-
-INSTANTIATE_TEST_SUITE_P(SampleFormats, ToneTest,
-                         ::testing::Values(QAudioFormat::UInt8, QAudioFormat::Int16,
-                                           QAudioFormat::Int32, QAudioFormat::Float));
-
-TEST(ToneSourceTest, PlaysTheToneOncePerBeepAndANewBeepRestartsIt) {
-    const QByteArray tone("\x01\x02\x03\x04\x05\x06", 6);
-    for (const bool unsignedSamples : {false, true}) {
-        SCOPED_TRACE(unsignedSamples ? "UInt8" : "signed");
-        const char silence = static_cast<char>(unsignedSamples ? 128 : 0);
-        playfield::qt::ToneSource source(tone, unsignedSamples);
-        EXPECT_GT(source.bytesAvailable(), 0);
-        EXPECT_EQ(source.read(4), QByteArray(4, silence));
-
-        source.restart();
-        EXPECT_EQ(source.read(4), tone.left(4));
-        source.restart();  // replaces the rest of the tone, nothing queues
-        EXPECT_EQ(source.read(8), tone + QByteArray(2, silence));
-        EXPECT_EQ(source.read(3), QByteArray(3, silence));
-    }
-}
-
 // Before the output is open, and where there is none, a beep falls back to the system's.
 TEST(BeeperTest, BeepsBeforeOpenAndWithoutAnOutputFallBack) {
-    Beeper beeper;
+    int systemBeeps = 0;
+    Beeper beeper(Beeper::defaultModulePath(), [&] { ++systemBeeps; });
     EXPECT_EQ(beeper.state(), Beeper::State::NotOpen);
     beeper.beep();
     beeper.setGameRunning(true);
     beeper.beep();
     EXPECT_EQ(beeper.state(), Beeper::State::NotOpen);
     EXPECT_FALSE(beeper.hasAudioOutput());
+    EXPECT_EQ(systemBeeps, 2);
     beeper.setGameRunning(false);
     beeper.open();
     if (!beeper.hasAudioOutput()) {
@@ -103,8 +36,59 @@ TEST(BeeperTest, BeepsBeforeOpenAndWithoutAnOutputFallBack) {
         beeper.beep();
         beeper.setGameRunning(true);
         EXPECT_EQ(beeper.state(), Beeper::State::NoOutput);
+        EXPECT_EQ(systemBeeps, 3);
     }
 }
+
+// A module that cannot be used leaves the output closed for good: every beep goes to the
+// system's beep, before open() and after it, in a game or not.
+struct UnusableModule {
+    const char* name;
+    QString (*place)(const QTemporaryDir& dir);
+};
+
+void PrintTo(const UnusableModule& module, std::ostream* out) {
+    *out << module.name;
+}
+
+class UnusableModuleTest : public ::testing::TestWithParam<UnusableModule> {};
+
+TEST_P(UnusableModuleTest, LeavesEveryBeepToTheSystem) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int systemBeeps = 0;
+    Beeper beeper(GetParam().place(dir), [&] { ++systemBeeps; });
+    beeper.beep();
+    beeper.open();
+    EXPECT_EQ(beeper.state(), Beeper::State::NoOutput);
+    EXPECT_FALSE(beeper.hasAudioOutput());
+    beeper.setGameRunning(true);
+    beeper.beep();
+    EXPECT_EQ(beeper.state(), Beeper::State::NoOutput);
+    beeper.setGameRunning(false);
+    beeper.beep();
+    EXPECT_EQ(systemBeeps, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, UnusableModuleTest,
+    ::testing::Values(
+        UnusableModule{"Missing", [](const QTemporaryDir& dir) { return dir.filePath("beep.so"); }},
+        UnusableModule{"NotALibrary",
+                       [](const QTemporaryDir& dir) {
+                           QFile file(dir.filePath("beep.so"));
+                           if (file.open(QIODevice::WriteOnly)) {
+                               file.write("not a shared object\n");
+                           }
+                           return file.fileName();
+                       }},
+        // A shared library, but no beep module: it has no entry point of that name.
+        UnusableModule{"WithoutTheEntryPoint",
+                       [](const QTemporaryDir& /*dir*/) {
+                           return QLibraryInfo::path(QLibraryInfo::LibrariesPath) +
+                                  QStringLiteral("/libQt6Core.so.6");
+                       }}),
+    [](const ::testing::TestParamInfo<UnusableModule>& info) { return info.param.name; });
 
 // Run next to an audio server (qt.audio); elsewhere only where the machine has an output.
 TEST(BeeperTest, OutputIsSuspendedWhileNoGameRunsAndAfterTheLastBeepPlayed) {

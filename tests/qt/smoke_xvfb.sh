@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs the real zovi binary on a private X server with no window manager: finds its
-# window centred, starts a game with the keyboard, sees the yellow ball on a screenshot,
-# closes the window through the close protocol and expects exit status 0.
-# Usage: smoke_xvfb.sh ZOVI CLOSE_WINDOW WORK_DIR
+# window centred, with its icon and its beep module loaded from the build tree, starts a game
+# with the keyboard, sees the yellow ball on a screenshot, closes the window through the close
+# protocol and expects exit status 0.
+# Usage: smoke_xvfb.sh ZOVI CLOSE_WINDOW WORK_DIR BEEP_MODULE
 set -euo pipefail
 zovi=$1
 close_window=$2
 work=$3
+module=$4
 mkdir -p "$work"
 
 cleanup() {
@@ -40,6 +42,10 @@ grep -q 'Position: 299,290 ' <<< "$geometry" || fail "window is not centred on 1
 # broken pipe on the rest of the long listing would count as a failure.
 icon=$(xprop -id "$window" _NET_WM_ICON)
 grep -q 'Icon (' <<< "$icon" || fail "window has no icon"
+# The icon is built in: no SVG code is loaded. The beep module is, just after the first frame.
+for _ in $(seq 50); do grep -qF "$module" "/proc/$zovi_pid/maps" && break; sleep 0.1; done
+grep -qF "$module" "/proc/$zovi_pid/maps" || fail "the game did not load its beep module $module"
+if grep -E 'Svg|svgicon' "/proc/$zovi_pid/maps"; then fail "SVG code is loaded"; fi
 
 yellow_share() {  # the share of yellow pixels in a screenshot of the window
     import -window "$window" "$work/$1.png"

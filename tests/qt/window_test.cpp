@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -30,6 +32,7 @@
 #include "game/form1.h"
 #include "game/numeric.h"
 #include "playfield/layout.h"
+#include "playfield/qt/beeper.h"
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_runtime.h"
 #include "playfield/qt/scale_transform.h"
@@ -582,15 +585,31 @@ TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
     EXPECT_FALSE(runtime.hasEnded());
 }
 
-// The audio output is looked up only once the first frame is painted, and it plays only
-// while the timer runs. Without an audio server (and without --expect-audio-output) there is
-// no output to follow the timer, and only the order of start-up is checked.
+// Whether the process has the audio code mapped: the beep module, or Qt Multimedia, which
+// brings the audio libraries.
+bool audioCodeLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read /proc/self/maps";
+        return false;
+    }
+    const QByteArray mapped = maps.readAll();
+    const QString module = QFileInfo(playfield::qt::Beeper::defaultModulePath()).fileName();
+    return mapped.contains("/" + module.toUtf8()) || mapped.contains("/libQt6Multimedia.so");
+}
+
+// The audio output is looked up, and the audio code loaded, only once the first frame is
+// painted, and it plays only while the timer runs. Without an audio server (and without
+// --expect-audio-output) there is no output to follow the timer, and only the order of
+// start-up is checked. Run alone: the check starts from a process without the audio code.
 TEST(AudioStartTest, OpensAfterTheFirstFrameAndPlaysOnlyDuringAGame) {
     using State = playfield::qt::Beeper::State;
+    ASSERT_FALSE(audioCodeLoaded()) << "an earlier test in this process loaded the audio code";
     QtRuntime runtime;
     game::Form1 form(runtime);
     runtime.attach(form);
     std::vector<State> atPaint;
+    std::vector<bool> loadedAtPaint;
     struct Recorder : QObject {
         std::function<void()> onPaint;
         bool eventFilter(QObject* /*watched*/, QEvent* event) override {
@@ -600,13 +619,20 @@ TEST(AudioStartTest, OpensAfterTheFirstFrameAndPlaysOnlyDuringAGame) {
             return false;
         }
     } recorder;
-    recorder.onPaint = [&] { atPaint.push_back(runtime.audioState()); };
+    recorder.onPaint = [&] {
+        atPaint.push_back(runtime.audioState());
+        loadedAtPaint.push_back(audioCodeLoaded());
+    };
     runtime.window().installEventFilter(&recorder);
     ASSERT_TRUE(runtime.start());
     EXPECT_EQ(runtime.audioState(), State::NotOpen);
+    EXPECT_FALSE(audioCodeLoaded());
     ASSERT_TRUE(waitUntil([&] { return runtime.audioState() != State::NotOpen; }));
     ASSERT_FALSE(atPaint.empty());
     EXPECT_EQ(atPaint.front(), State::NotOpen);
+    EXPECT_FALSE(loadedAtPaint.front());
+    // Loaded once opened, audio server or not: the module was found.
+    EXPECT_TRUE(audioCodeLoaded());
 
     const bool audio = runtime.hasAudioOutput();
     EXPECT_EQ(audio, qt_test::expectAudioOutput);

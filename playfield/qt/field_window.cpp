@@ -98,7 +98,6 @@ FieldWindow::FieldWindow(Form& form)
         button->hide();
     }
     QWidget::setTabOrder(&exitButton_, &playButton_);
-    syncWithObjects();
 }
 
 void FieldWindow::syncWithObjects() {

@@ -21,6 +21,8 @@ class FieldWindow final : public QWidget {
     Q_OBJECT
 
 public:
+    // The buttons start hidden; they and the repaints follow the objects from the first
+    // syncWithObjects() on.
     explicit FieldWindow(Form& form);
 
     QPushButton& exitButton() { return exitButton_; }

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <thread>
 
@@ -37,6 +36,8 @@ ReplyPtr<Reply> own(Reply* reply) {
     return {reply, &std::free};
 }
 
+constexpr uint32_t kAtomsPerRead = 1024;
+
 xcb_intern_atom_cookie_t internAtom(xcb_connection_t* connection, std::string_view name) {
     return xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data());
 }
@@ -46,17 +47,19 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, xcb_intern_atom_cookie_t cook
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// Whether the running window manager lists `atom` among what it supports. The list may be
-// longer than one reply carries.
+xcb_get_property_cookie_t readSupported(xcb_connection_t* connection, xcb_window_t root,
+                                        xcb_atom_t supported, uint32_t offset) {
+    return xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, offset, kAtomsPerRead);
+}
+
+// Whether the running window manager lists `atom` among what it supports, from the first
+// part of the list, already asked for; the list may be longer than one reply carries.
 bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported,
-                              xcb_atom_t atom) {
-    constexpr uint32_t kAtomsPerRead = 1024;
+                              xcb_get_property_cookie_t first, xcb_atom_t atom) {
+    xcb_get_property_cookie_t cookie = first;
     uint32_t offset = 0;
     for (;;) {
-        const auto reply = own(xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, offset, kAtomsPerRead),
-            nullptr));
+        const auto reply = own(xcb_get_property_reply(connection, cookie, nullptr));
         if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
             return false;
         }
@@ -71,6 +74,7 @@ bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, x
             return false;
         }
         offset += static_cast<uint32_t>(count);
+        cookie = readSupported(connection, root, supported, offset);
     }
 }
 
@@ -89,14 +93,30 @@ std::optional<std::array<uint32_t, 4>> readFrameExtents(xcb_connection_t* connec
 
 }  // namespace
 
-std::optional<QMargins> requestFrameExtents(QWidget& window, std::chrono::milliseconds timeout) {
+struct FrameExtentsRequest::Pending {
+    xcb_connection_t* connection;
+    xcb_window_t window;
+    xcb_window_t root;
+    xcb_atom_t supported;
+    xcb_atom_t request;
+    xcb_atom_t extents;
+    // The window manager's list of what it supports, asked for with the request and read
+    // with the answer: a window manager that does not list the request will not answer it.
+    xcb_get_property_cookie_t supportedList;
+    bool supportedListRead = false;
+    std::chrono::steady_clock::time_point sentAt;
+};
+
+// One round trip, for the atoms and the root window; the request then goes out at once.
+// Without a window manager nothing listens to it, and it is dropped.
+FrameExtentsRequest::FrameExtentsRequest(QWidget& window) : window_(window) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return std::nullopt;
+        return;
     }
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     if (connection == nullptr) {
-        return std::nullopt;
+        return;
     }
     const auto windowId = static_cast<xcb_window_t>(window.winId());
 
@@ -109,9 +129,8 @@ std::optional<QMargins> requestFrameExtents(QWidget& window, std::chrono::millis
     const xcb_atom_t extents = atomNamed(connection, extentsCookie);
     const auto tree = own(xcb_query_tree_reply(connection, treeCookie, nullptr));
     if (!tree || supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE ||
-        extents == XCB_ATOM_NONE ||
-        !supportedByWindowManager(connection, tree->root, supported, request)) {
-        return std::nullopt;
+        extents == XCB_ATOM_NONE) {
+        return;
     }
 
     // The request goes to the root window, where the window manager listens.
@@ -123,25 +142,55 @@ std::optional<QMargins> requestFrameExtents(QWidget& window, std::chrono::millis
     xcb_send_event(connection, 0, tree->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
+    pending_ = std::make_unique<Pending>(
+        Pending{connection, windowId, tree->root, supported, request, extents,
+                readSupported(connection, tree->root, supported, 0), false,
+                std::chrono::steady_clock::now()});
     xcb_flush(connection);
+}
 
+FrameExtentsRequest::~FrameExtentsRequest() {
+    if (pending_ && !pending_->supportedListRead) {
+        xcb_discard_reply(pending_->connection, pending_->supportedList.sequence);
+    }
+}
+
+std::optional<QMargins> FrameExtentsRequest::answer(std::chrono::milliseconds timeout) const {
+    if (answer_) {
+        return *answer_;
+    }
+    answer_.emplace();
+    if (!pending_) {
+        return *answer_;
+    }
+    Pending& p = *pending_;
+    p.supportedListRead = true;
+    if (!supportedByWindowManager(p.connection, p.root, p.supported, p.supportedList, p.request)) {
+        return *answer_;
+    }
     // Polling the property keeps Qt's own event handling out of the wait.
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = p.sentAt + timeout;
     for (;;) {
-        if (const auto answer = readFrameExtents(connection, windowId, extents)) {
-            return frameExtentsToMargins(*answer, window.devicePixelRatio());
+        if (const auto extents = readFrameExtents(p.connection, p.window, p.extents)) {
+            answer_->emplace(frameExtentsToMargins(*extents, window_.devicePixelRatio()));
+            return *answer_;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            return std::nullopt;
+            return *answer_;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 #else  // Qt built without X11 support
 
-std::optional<QMargins> requestFrameExtents(QWidget& /*window*/,
-                                            std::chrono::milliseconds /*timeout*/) {
+struct FrameExtentsRequest::Pending {};
+
+FrameExtentsRequest::FrameExtentsRequest(QWidget& window) : window_(window) {}
+
+FrameExtentsRequest::~FrameExtentsRequest() = default;
+
+std::optional<QMargins> FrameExtentsRequest::answer(std::chrono::milliseconds /*timeout*/) const {
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <QMargins>
@@ -15,15 +16,33 @@ class QWidget;
 
 namespace playfield::qt {
 
-// The longest start-up waits for the window manager's answer.
+// The longest start-up waits for the window manager's answer, counted from the request.
 inline constexpr std::chrono::milliseconds kFrameExtentsTimeout{200};
 
-// Asks the window manager for the frame it will put around the top-level `window`, whose
-// native window must exist and not be mapped yet, and waits up to `timeout` for the
-// answer, handling no other event meanwhile. Returns the frame in logical pixels, or
-// nothing when the platform is not X11, no window manager runs, the one that runs does not
-// answer such requests, or no answer came in time.
-std::optional<QMargins> requestFrameExtents(QWidget& window, std::chrono::milliseconds timeout);
+// The request is sent as soon as the window exists and its answer read when it is needed:
+// the window manager answers while start-up goes on, so that reading seldom waits.
+class FrameExtentsRequest {
+public:
+    // Asks the window manager for the frame it will put around the top-level `window`,
+    // whose native window must exist and not be mapped yet, and returns without waiting for
+    // the answer. Asks nothing where the platform is not X11.
+    explicit FrameExtentsRequest(QWidget& window);
+    ~FrameExtentsRequest();
+    FrameExtentsRequest(const FrameExtentsRequest&) = delete;
+    FrameExtentsRequest& operator=(const FrameExtentsRequest&) = delete;
+
+    // The frame in logical pixels. The first call waits for the answer until `timeout` after
+    // the request, handling no other event meanwhile; later calls give the same. Empty where
+    // nothing was asked, no window manager runs, the one that runs does not answer such
+    // requests, or no answer came in time.
+    std::optional<QMargins> answer(std::chrono::milliseconds timeout) const;
+
+private:
+    struct Pending;  // on X11: what is still to be read from the server
+    QWidget& window_;
+    std::unique_ptr<Pending> pending_;
+    mutable std::optional<std::optional<QMargins>> answer_;  // once read
+};
 
 // The frame as logical-pixel margins from the window manager's four device-pixel widths,
 // in its order: left, right, top, bottom.

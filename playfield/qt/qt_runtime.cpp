@@ -39,6 +39,13 @@ QtRuntime::~QtRuntime() = default;
 void QtRuntime::attach(Form& form) {
     form_ = &form;
     window_ = std::make_unique<FieldWindow>(form);
+    // The window manager is asked for its frame as soon as the native window exists. It
+    // answers while the window first measures its text, which loads the fonts, and Form_Load
+    // reads the answer. With its platform window created, the window's outer size includes
+    // any frame the platform knows of before the window is first shown.
+    window_->winId();
+    frameRequest_ = std::make_unique<FrameExtentsRequest>(*window_);
+    window_->syncWithObjects();
     connect(&window_->playButton(), &QPushButton::clicked, this, &QtRuntime::clickPlay);
     connect(&window_->exitButton(), &QPushButton::clicked, this, &QtRuntime::clickExit);
     connect(window_.get(), &FieldWindow::keyDown, this, [this](int16_t keyCode, int16_t shift) {
@@ -61,18 +68,13 @@ void QtRuntime::attach(Form& form) {
 }
 
 bool QtRuntime::start() {
-    // With its platform window created, the window's outer size includes any frame the
-    // platform knows of before the window is first shown; an X11 window manager tells its
-    // frame only when asked.
-    window_->winId();
     new WindowStateGuard(*window_);  // owned by the window
-    frameBeforeShow_ = requestFrameExtents(*window_, kFrameExtentsTimeout);
     deliver([](Form& f) { f.Form_Load(); });
     if (hasEnded()) {
         return false;
     }
     window_->show();
-    frameBeforeShow_.reset();
+    frameRequest_.reset();
     return true;
 }
 
@@ -167,10 +169,14 @@ float QtRuntime::screenHeight() {
 // The outer size, frame included. Before the window is first shown the frame is the one
 // the window manager announced, else what the platform knows, else none: the client area.
 QSize QtRuntime::outerSize() const {
-    if (frameBeforeShow_) {
-        return window_->size().grownBy(*frameBeforeShow_);
+    if (const std::optional<QMargins> frame = frameBeforeShow()) {
+        return window_->size().grownBy(*frame);
     }
     return window_->frameGeometry().size();
+}
+
+std::optional<QMargins> QtRuntime::frameBeforeShow() const {
+    return frameRequest_ ? frameRequest_->answer(kFrameExtentsTimeout) : std::nullopt;
 }
 
 float QtRuntime::windowWidth() {
@@ -186,14 +192,15 @@ float QtRuntime::windowHeight() {
 void QtRuntime::moveWindow(float left, int32_t top) {
     const QPoint outer(static_cast<int>(std::lround(twipsToPixels(left))),
                        static_cast<int>(std::lround(twipsToPixels(top))));
-    if (!frameBeforeShow_) {
+    const std::optional<QMargins> frame = frameBeforeShow();
+    if (!frame) {
         window_->move(outer);
         return;
     }
     // Before the first show the window manager places the client area where it is asked
     // to, so the client goes inside the announced frame. move() places the client at the
     // point plus whatever frame Qt itself already knows of; that part is taken off.
-    const QPoint client = outer + QPoint(frameBeforeShow_->left(), frameBeforeShow_->top());
+    const QPoint client = outer + QPoint(frame->left(), frame->top());
     const QPoint knownFrame = window_->geometry().topLeft() - window_->pos();
     window_->move(client - knownFrame);
 }

@@ -21,6 +21,7 @@
 namespace playfield::qt {
 
 class FieldWindow;
+class FrameExtentsRequest;
 class TickTimer;
 
 class QtRuntime final : public QObject, public Runtime {
@@ -80,6 +81,8 @@ private:
     void fail(const std::string& text);
     void finish(int status);
     QSize outerSize() const;
+    // The frame the window manager announced, before the window is first shown; else empty.
+    std::optional<QMargins> frameBeforeShow() const;
 
     Form* form_ = nullptr;
     std::unique_ptr<FieldWindow> window_;
@@ -88,9 +91,9 @@ private:
     ErrorReporter reporter_;
     uint64_t ticks_ = 0;
     std::optional<int> exitStatus_;
-    // The window manager's frame as it announced it before the window was first shown;
-    // empty once shown, when the window's own frame geometry is the truth.
-    std::optional<QMargins> frameBeforeShow_;
+    // The window manager's frame, asked for when the window is made; gone once the window is
+    // shown, when the window's own frame geometry is the truth.
+    std::unique_ptr<FrameExtentsRequest> frameRequest_;
 };
 
 }  // namespace playfield::qt

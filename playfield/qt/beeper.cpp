@@ -24,7 +24,11 @@ std::unique_ptr<ToneOutput> openFromModule(const QString& path) {
                      qPrintable(module.errorString()));
         return nullptr;
     }
-    return std::unique_ptr<ToneOutput>(open());
+    std::unique_ptr<ToneOutput> output(open());
+    if (!output) {
+        std::fputs("zovi: no audio output; the beep falls back to the desktop bell\n", stderr);
+    }
+    return output;
 }
 
 }  // namespace

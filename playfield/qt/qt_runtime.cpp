@@ -12,6 +12,7 @@
 #include "playfield/qt/beeper.h"
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/frame_extents.h"
+#include "playfield/qt/qt_messages.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/tick_timer.h"
 #include "playfield/qt/window_state_guard.h"
@@ -58,7 +59,7 @@ void QtRuntime::attach(Form& form) {
     // until the first frame is on the screen. A beep needs a tick, which needs Play: that
     // comes later, and opens the output itself should no frame have been painted.
     connect(
-        window_.get(), &FieldWindow::firstFramePainted, this, [this] { beeper_->open(); },
+        window_.get(), &FieldWindow::firstFramePainted, this, [this] { openAudio(); },
         Qt::QueuedConnection);
     connect(window_.get(), &FieldWindow::closeRequested, this, [this] {
         if (!hasEnded()) {
@@ -97,9 +98,23 @@ void QtRuntime::deliver(Handler&& handler) {
     timer_->setInterval(form_->Timer1.Interval);
     const bool running = form_->Timer1.Interval != 0;
     if (running) {
-        beeper_->open();
+        openAudio();
     }
     beeper_->setGameRunning(running);
+}
+
+// Where no sound server runs, Qt Multimedia says so on the terminal while the output is
+// looked up; the beeper's one line that the desktop bell stands in says it instead. With an
+// output, whatever Qt said goes through.
+void QtRuntime::openAudio() {
+    if (audioState() != Beeper::State::NotOpen) {
+        return;
+    }
+    HeldMessages held;
+    beeper_->open();
+    if (!beeper_->hasAudioOutput()) {
+        held.take();
+    }
 }
 
 // A hidden button takes no click, however the click came.

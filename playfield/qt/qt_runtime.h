@@ -78,6 +78,7 @@ private:
     void clickPlay();
     void clickExit();
     void tick();
+    void openAudio();
     void fail(const std::string& text);
     void finish(int status);
     QSize outerSize() const;

@@ -12,27 +12,17 @@ work=$3
 module=$4
 mkdir -p "$work"
 
-cleanup() {
-    [[ -n ${zovi_pid:-} ]] && kill "$zovi_pid" 2>/dev/null || true
-    [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+trap stop_started EXIT
 
 start_xvfb 1280x1024x24
 
 "$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
 zovi_pid=$!
 
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Zovi$' 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no window titled Zovi"
+wait_for_window
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q 'Geometry: 681x444' <<< "$geometry" || fail "window is not 681x444"
@@ -47,11 +37,6 @@ for _ in $(seq 50); do grep -qF "$module" "/proc/$zovi_pid/maps" && break; sleep
 grep -qF "$module" "/proc/$zovi_pid/maps" || fail "the game did not load its beep module $module"
 if grep -E 'Svg|svgicon' "/proc/$zovi_pid/maps"; then fail "SVG code is loaded"; fi
 
-yellow_share() {  # the share of yellow pixels in a screenshot of the window
-    import -window "$window" "$work/$1.png"
-    convert "$work/$1.png" -fuzz 10% -fill black +opaque '#ffff00' -fill white -opaque '#ffff00' \
-        -colorspace gray -format '%[fx:mean]' info:
-}
 before=$(yellow_share before-play)
 [[ $before == 0 ]] || fail "yellow on screen before Play ($before)"
 
@@ -65,10 +50,7 @@ awk -v s="$after" 'BEGIN { exit !(s > 0) }' || fail "no yellow ball after Play"
 kill -0 "$zovi_pid" 2>/dev/null || fail "zovi is gone during the game"
 
 "$close_window" "$window"
-status=0
-for _ in $(seq 50); do kill -0 "$zovi_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$zovi_pid" 2>/dev/null && fail "zovi still runs after its window was closed"
-wait "$zovi_pid" || status=$?
+wait_for_exit "$zovi_pid" "its window was closed"
 zovi_pid=""
 [[ $status == 0 ]] || { cat "$work/zovi.err" >&2; fail "exit status $status after close"; }
 echo "PASS"

@@ -9,13 +9,10 @@ zovi=$1
 work=$2
 mkdir -p "$work"
 
-cleanup() {
-    if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null; fi
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+trap stop_started EXIT
 
 start_xvfb 1280x1024x24
 

@@ -1,7 +1,16 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the window's script tests. start_xvfb GEOMETRY starts a private X server on a
-# free display (Xvfb writes its number on fd 3), sets xvfb_pid and points DISPLAY and Qt at
-# it. Needs $work and a fail function from the caller.
+# shellcheck shell=bash
+# Sourced by the window's script tests: a private X server, finding the window, reading
+# its screen and waiting for zovi to end. start_xvfb GEOMETRY starts the server on a free
+# display (Xvfb writes its number on fd 3), sets xvfb_pid and points DISPLAY and Qt at it.
+# Needs $work and a fail function from the caller; sets xvfb_pid, window and status for it.
+# A script that starts nothing else ends what it started with: trap stop_started EXIT.
+# shellcheck disable=SC2034,SC2154
+stop_started() {
+    if [[ -n ${zovi_pid:-} ]]; then kill "$zovi_pid" 2>/dev/null || true; fi
+    if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+
 start_xvfb() {
     exec 3> "$work/display"
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp > "$work/xvfb.log" 2>&1 &
@@ -9,6 +18,35 @@ start_xvfb() {
     exec 3>&-
     for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
     [[ -s $work/display ]] || fail "Xvfb did not start"
-    export DISPLAY=:$(cat "$work/display")
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
     export QT_QPA_PLATFORM=xcb
+}
+
+# wait_for_window: waits for a shown window titled Zovi and sets window to its id.
+wait_for_window() {
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Zovi$' 2>/dev/null | head -n 1 || true)
+        [[ -n $window ]] && return 0
+        sleep 0.1
+    done
+    fail "no window titled Zovi"
+}
+
+# yellow_share NAME: the share of yellow pixels in a screenshot of the window, kept as
+# NAME.png.
+yellow_share() {
+    import -window "$window" "$work/$1.png"
+    convert "$work/$1.png" -fuzz 10% -fill black +opaque '#ffff00' -fill white -opaque '#ffff00' \
+        -colorspace gray -format '%[fx:mean]' info:
+}
+
+# wait_for_exit PID WHAT: waits up to 5 s for the process to end after WHAT and sets status
+# to its exit status.
+wait_for_exit() {
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$1" 2>/dev/null && fail "zovi still runs after $2"
+    status=0
+    wait "$1" || status=$?
 }

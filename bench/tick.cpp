@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "bench/auto_player.h"
-#include "bench/tick_cases.h"
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
+#include "support/auto_player.h"
+#include "tick_cases.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr uint32_t kSeed = 20261218;
 struct Game {
     HeadlessRuntime runtime;
     game::Form1 form{runtime};
-    bench::AutoPlayer player{runtime, form};
+    support::AutoPlayer player{runtime, form};
 
     Game() {
         runtime.attach(form);
@@ -42,7 +42,7 @@ bool failed(benchmark::State& state, const HeadlessRuntime& runtime) {
 }
 
 // Per thousand ticks, so the output shows that the play was varied.
-void reportPlay(benchmark::State& state, const bench::PlayCounts& c) {
+void reportPlay(benchmark::State& state, const support::PlayCounts& c) {
     const double perThousand = 1000.0 / static_cast<double>(c.ticks);
     state.counters["hits/1k"] = static_cast<double>(c.paddleHits) * perThousand;
     state.counters["walls/1k"] = static_cast<double>(c.wallBounces) * perThousand;

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "bench/auto_player.h"
-#include "bench/tick_cases.h"
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
+#include "support/auto_player.h"
+#include "tick_cases.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ int usage() {
 }
 
 uint64_t runPlay(HeadlessRuntime& runtime, game::Form1& form, uint64_t ticks) {
-    bench::AutoPlayer player(runtime, form);
+    support::AutoPlayer player(runtime, form);
     player.play();
     while (player.counts().ticks < ticks && !runtime.error()) {
         player.steer();
@@ -33,7 +33,7 @@ uint64_t runPlay(HeadlessRuntime& runtime, game::Form1& form, uint64_t ticks) {
             player.play();
         }
     }
-    const bench::PlayCounts& c = player.counts();
+    const support::PlayCounts& c = player.counts();
     std::printf(
         "play: %llu ticks, %llu paddle hits, %llu wall bounces, %llu lost balls, %llu games, "
         "%llu key events\n",

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "bench/auto_player.h"
 #include "bench/qt_probe.h"
 #include "game/form1.h"
 #include "playfield/qt/application.h"
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_runtime.h"
 #include "playfield/qt/window_icon.h"
+#include "support/auto_player.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ public:
             QTimer::singleShot(0, &runtime_.window().playButton(), &QPushButton::click);
             return;
         }
-        const int16_t want = bench::steeringKey(form_, false);
+        const int16_t want = support::steeringKey(form_, false);
         if (want == held_) {
             return;
         }

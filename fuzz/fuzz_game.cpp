@@ -13,7 +13,7 @@
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
 #include "playfield/layout.h"
-#include "tests/soak/natural_play.h"
+#include "support/natural_play.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ public:
 
     // Plays count ticks with the automatic player steering before each one.
     void autoplay(uint32_t count, float aim) {
-        zovi_natural::AutoPlayer player(rt_, form_, aim);
+        support::BallFollower player(rt_, form_, aim);
         for (uint32_t i = 0; i < count && !exhausted(); ++i) {
             if (rt_.ended()) {
                 return;
@@ -149,7 +149,7 @@ private:
         if (rt_.error()) {
             fail("run-time error in natural play", *rt_.error());
         }
-        if (const char* broken = zovi_natural::brokenInvariant(form_)) {
+        if (const char* broken = support::brokenInvariant(form_)) {
             fail(broken);
         }
     }

@@ -10,44 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
-#include "tests/soak/natural_play.h"
-
-namespace {
-
-uint64_t allocations = 0;
-
-}  // namespace
-
-// Every plain operator new of this binary counts; the deletes match them, so that a
-// sanitizer sees malloc paired with free. Aligned forms are left alone: nothing here uses
-// them.
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/counting_allocator.h"
+#include "support/natural_play.h"
 
 namespace {
 
@@ -130,7 +98,7 @@ private:
         if (rt_.error()) {
             return "run-time error";
         }
-        return zovi_natural::brokenInvariant(form_);
+        return support::brokenInvariant(form_);
     }
 
     const char* account(const game::StateRecord& before) {
@@ -169,7 +137,7 @@ private:
 
     HeadlessRuntime rt_;
     game::Form1 form_{rt_};
-    zovi_natural::AutoPlayer player_{rt_, form_};
+    support::BallFollower player_{rt_, form_};
     Tally tally_;
 };
 
@@ -177,9 +145,9 @@ TEST(Soak, AMillionTicksOfNaturalPlay) {
     Soak soak;
     ASSERT_STREQ(soak.play(kTicks / 2), "") << "at tick " << soak.runtime().ticks();
     const long rssBefore = residentKiB();
-    const uint64_t allocationsBefore = allocations;
+    const uint64_t allocationsBefore = support::allocationCounts().allocations;
     const char* second = soak.play(kTicks);
-    const uint64_t allocationsAfter = allocations;
+    const uint64_t allocationsAfter = support::allocationCounts().allocations;
     const long rssAfter = residentKiB();
     ASSERT_STREQ(second, "") << "at tick " << soak.runtime().ticks();
 

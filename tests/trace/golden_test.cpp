@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "tests/trace/trace_test_support.h"
+#include "trace_test_support.h"
 
 namespace trace::testing {
 namespace {

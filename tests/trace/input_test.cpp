@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/trace/trace_test_support.h"
+#include "trace_test_support.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/trace/trace_test_support.h"
+#include "trace_test_support.h"
 
 #include <fcntl.h>
 #include <signal.h>

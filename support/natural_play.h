@@ -1,37 +1,31 @@
 // SPDX-License-Identifier: MIT
-// Natural play on the headless runtime, shared by the soak test and the game fuzzer: an
-// automatic player that follows the ball with the arrow keys, and the invariants that
-// hold after every event of a game that nobody tampers with.
+// Natural play on the headless runtime, shared by the soak test and the game fuzzer: a
+// player that follows the ball with the arrow keys, and the invariants that hold after
+// every event of a game that nobody tampers with.
 #pragma once
 
 #include <cstdint>
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
+#include "support/steering.h"
 
-namespace zovi_natural {
+namespace support {
 
 // Follows the ball with the arrow keys as a person would: holds Up or Down while the
 // paddle's centre is more than half a step away from the ball's centre (shifted by aim),
 // and lets the key go once they are level. It looks at which way the paddle is going, so
 // key events sent by someone else in between do not confuse it.
-class AutoPlayer {
+class BallFollower {
 public:
-    AutoPlayer(playfield::headless::HeadlessRuntime& runtime, const game::Form1& form,
-               float aim = 0)
+    BallFollower(playfield::headless::HeadlessRuntime& runtime, const game::Form1& form,
+                 float aim = 0)
         : runtime_(runtime), form_(form), aim_(aim) {}
 
     // Sends the key events, if any, that the next tick calls for.
     void steer() {
         const float ballCentre = form_.shpBall.Top + form_.shpBall.Height / 2 + aim_;
-        const float paddleCentre = form_.shpPlayer1.Top + form_.shpPlayer1.Height / 2;
-        const float level = game::kPaddleStep / 2;
-        int16_t wanted = 0;
-        if (ballCentre < paddleCentre - level) {
-            wanted = game::kKeyUp;
-        } else if (ballCentre > paddleCentre + level) {
-            wanted = game::kKeyDown;
-        }
+        const int16_t wanted = keyTowards(ballCentre, form_.shpPlayer1);
         const int16_t step = form_.state.paddleStep;
         const int16_t going = step < 0 ? game::kKeyUp : step > 0 ? game::kKeyDown : 0;
         if (wanted == going) {
@@ -106,4 +100,4 @@ inline const char* brokenInvariant(const game::Form1& f) {
     return nullptr;
 }
 
-}  // namespace zovi_natural
+}  // namespace support

@@ -10,30 +10,22 @@
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
+#include "support/steering.h"
 
-namespace bench {
+namespace support {
 
 // The arrow key a player holds for the coming tick, 0 for none: towards the ball while it
 // comes (unless this ball is let pass), back to the middle of the field while it goes.
 // The paddle stops within a dead band of its target, so it does not dither.
 inline int16_t steeringKey(const game::Form1& form, bool letPass) {
-    constexpr float kDeadBand = 75;
     const playfield::Shape& ball = form.shpBall;
-    const playfield::Shape& paddle = form.shpPlayer1;
     const bool coming = form.state.ballStepX < 0;
     if (coming && letPass) {
         return 0;
     }
     const float target =
         coming ? ball.Top + ball.Height / 2 : (form.shpWallTop.Top + form.shpWallBottom.Top) / 2;
-    const float centre = paddle.Top + paddle.Height / 2;
-    if (target < centre - kDeadBand) {
-        return game::kKeyUp;
-    }
-    if (target > centre + kDeadBand) {
-        return game::kKeyDown;
-    }
-    return 0;
+    return keyTowards(target, form.shpPlayer1);
 }
 
 struct PlayCounts {
@@ -134,4 +126,4 @@ private:
     PlayCounts counts_;
 };
 
-}  // namespace bench
+}  // namespace support

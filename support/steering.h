@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// How the automatic players steer: the arrow key that brings a paddle's centre towards a
+// height, with a dead band of half a paddle step either side, so that a paddle level with
+// its target stops instead of stepping past it and back.
+#pragma once
+
+#include <cstdint>
+
+#include "game/form1.h"
+#include "playfield/objects.h"
+
+namespace support {
+
+// Up, Down, or 0 once the paddle's centre lies within half a step of target.
+inline int16_t keyTowards(float target, const playfield::Shape& paddle) {
+    const float centre = paddle.Top + paddle.Height / 2;
+    constexpr float kDeadBand = game::kPaddleStep / 2;
+    if (target < centre - kDeadBand) {
+        return game::kKeyUp;
+    }
+    if (target > centre + kDeadBand) {
+        return game::kKeyDown;
+    }
+    return 0;
+}
+
+}  // namespace support

@@ -16,12 +16,15 @@
 namespace zovi_test {
 
 // A row of the layout table, so tests take their geometry from the same data as the game.
+// It searches the table itself rather than test the pointer layoutRow gives: in the
+// sanitizer build the compiler cannot take a comparison with null as a constant.
 constexpr const playfield::LayoutRow& row(std::string_view name) {
-    const playfield::LayoutRow* found = playfield::layoutRow(name);
-    if (found == nullptr) {
-        throw std::logic_error("no layout row " + std::string(name));
+    for (const playfield::LayoutRow& r : playfield::kLayout) {
+        if (r.name == name) {
+            return r;
+        }
     }
-    return *found;
+    throw std::logic_error("no layout row " + std::string(name));
 }
 
 // The field as laid out, in scale units.

@@ -27,8 +27,8 @@ work=$(mktemp -d)
 xvfb_pid=
 zovi_pid=
 cleanup() {
-    [ -n "$zovi_pid" ] && kill "$zovi_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$zovi_pid" ]; then kill "$zovi_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,7 +41,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -s "$work/display" ] || { echo "soak-window: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 "$zovi" >"$work/zovi.log" 2>&1 &

@@ -10,9 +10,9 @@ work=$2
 mkdir -p "$work"
 
 cleanup() {
-    [[ -n ${zovi_pid:-} ]] && kill "$zovi_pid" 2>/dev/null || true
-    [[ -n ${wm_pid:-} ]] && kill "$wm_pid" 2>/dev/null || true
-    [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
+    if [[ -n ${zovi_pid:-} ]]; then kill "$zovi_pid" 2>/dev/null || true; fi
+    if [[ -n ${wm_pid:-} ]]; then kill "$wm_pid" 2>/dev/null || true; fi
+    if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

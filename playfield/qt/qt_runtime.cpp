@@ -15,6 +15,7 @@
 #include "playfield/qt/qt_messages.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/tick_timer.h"
+#include "playfield/qt/window_place.h"
 #include "playfield/qt/window_state_guard.h"
 #include "playfield/runtime_error.h"
 
@@ -202,11 +203,16 @@ float QtRuntime::windowHeight() {
     return pixelsToTwips(outerSize().height());
 }
 
-// The place of a window is that of its outer top-left corner. Where the platform does not
-// let a client place its window, this does nothing.
+// The place of a window is that of its outer top-left corner, on the window's screen; the
+// desktop keeps that corner on the screen (window_place.h). Where the platform does not let
+// a client place its window, this does nothing.
 void QtRuntime::moveWindow(float left, int32_t top) {
-    const QPoint outer(static_cast<int>(std::lround(twipsToPixels(left))),
-                       static_cast<int>(std::lround(twipsToPixels(top))));
+    requestedPlace_ = {left, top};
+    const QScreen& screen = *window_->screen();
+    const QRect available = screen.availableGeometry();
+    const QRect area =
+        reachableArea(available, available.isEmpty() ? x11RootWindowSize(*window_) : std::nullopt);
+    const QPoint outer = desktopPlace(left, top, screen.geometry().topLeft(), area);
     const std::optional<QMargins> frame = frameBeforeShow();
     if (!frame) {
         window_->move(outer);

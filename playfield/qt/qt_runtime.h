@@ -51,6 +51,13 @@ public:
     // The program's exit status once it has ended: 0 for Exit or a closed window, 1 after
     // a run-time error.
     std::optional<int> exitStatus() const { return exitStatus_; }
+    // Where start-up last asked to move the window, in twips, as the game computed it; the
+    // desktop may put the window elsewhere to keep it reachable. Empty before any move.
+    struct Place {
+        float left;
+        int32_t top;
+    };
+    std::optional<Place> requestedPlace() const { return requestedPlace_; }
     // The period the timer is running with, in ms, or 0 while it is stopped.
     double tickPeriodMs() const;
     bool hasAudioOutput() const;
@@ -92,6 +99,7 @@ private:
     ErrorReporter reporter_;
     uint64_t ticks_ = 0;
     std::optional<int> exitStatus_;
+    std::optional<Place> requestedPlace_;
     // The window manager's frame, asked for when the window is made; gone once the window is
     // shown, when the window's own frame geometry is the truth.
     std::unique_ptr<FrameExtentsRequest> frameRequest_;

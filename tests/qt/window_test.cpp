@@ -129,6 +129,30 @@ TEST_F(WindowTest, StartsCentredOnItsScreenWithSizesInTwips) {
     EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
 }
 
+// The offscreen platform's screen is 800 x 600: the window fits at a device pixel ratio of 1
+// and is centred; at 2 (qt.high_dpi) the screen is 400 x 300 logical pixels, the game's
+// centring puts the window above and left of it, and the desktop keeps its top-left corner
+// on the screen instead, while the game's own place stays as it computed it.
+TEST_F(WindowTest, KeepsItsTitleBarOnTheScreen) {
+    const QRect available = window().screen()->availableGeometry();
+    const QRect outer = window().frameGeometry();
+    const auto asked = runtime.requestedPlace();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_TRUE(available.contains(outer.topLeft()));
+    const bool fits = outer.width() <= available.width() && outer.height() <= available.height();
+    if (qt_test::expectedDevicePixelRatio == 2) {
+        ASSERT_FALSE(fits);
+    }
+    if (fits) {
+        EXPECT_GE(asked->left, 0);
+        EXPECT_GE(asked->top, 0);
+    } else {
+        EXPECT_LT(asked->left, 0);
+        EXPECT_LT(asked->top, 0);
+        EXPECT_EQ(outer.topLeft(), available.topLeft());
+    }
+}
+
 TEST_F(WindowTest, StartUpFrameShowsTheFieldWithoutTheBall) {
     const QImage image = frame();
     EXPECT_TRUE(isBlack(colourAtCentre(image, 0, 0, playfield::kWindow.scaleWidth,

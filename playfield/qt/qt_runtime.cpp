@@ -15,6 +15,7 @@
 #include "playfield/qt/qt_messages.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/tick_timer.h"
+#include "playfield/qt/window_gone.h"
 #include "playfield/qt/window_place.h"
 #include "playfield/qt/window_state_guard.h"
 #include "playfield/runtime_error.h"
@@ -71,6 +72,11 @@ void QtRuntime::attach(Form& form) {
 
 bool QtRuntime::start() {
     new WindowStateGuard(*window_);  // owned by the window
+    connect(new WindowGoneWatch(*window_), &WindowGoneWatch::windowGone, this, [this] {
+        if (!hasEnded()) {
+            end();  // as for a closed window
+        }
+    });
     deliver([](Form& f) { f.Form_Load(); });
     if (hasEnded()) {
         return false;

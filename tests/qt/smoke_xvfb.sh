@@ -3,7 +3,8 @@
 # Runs the real zovi binary on a private X server with no window manager: finds its
 # window centred, with its icon and its beep module loaded from the build tree, starts a game
 # with the keyboard, sees the yellow ball on a screenshot, closes the window through the close
-# protocol and expects exit status 0.
+# protocol and expects exit status 0; then once more, for a window that another client
+# destroys.
 # Usage: smoke_xvfb.sh ZOVI CLOSE_WINDOW WORK_DIR BEEP_MODULE
 set -euo pipefail
 zovi=$1
@@ -53,4 +54,12 @@ kill -0 "$zovi_pid" 2>/dev/null || fail "zovi is gone during the game"
 wait_for_exit "$zovi_pid" "its window was closed"
 zovi_pid=""
 [[ $status == 0 ]] || { cat "$work/zovi.err" >&2; fail "exit status $status after close"; }
+
+"$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
+zovi_pid=$!
+wait_for_window
+xdotool windowclose "$window"
+wait_for_exit "$zovi_pid" "another client destroyed its window"
+zovi_pid=""
+[[ $status == 0 ]] || { cat "$work/zovi.err" >&2; fail "exit status $status after destroy"; }
 echo "PASS"

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBackingStore>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include "game/form1.h"
 #include "game/numeric.h"
@@ -459,6 +461,27 @@ TEST_F(WindowTest, MaximisedDuringAGameComesBackAtItsSizeAndPlaysOn) {
     const uint64_t ticks = runtime.ticks();
     EXPECT_TRUE(waitUntil([&] { return runtime.ticks() > ticks && !recorder.regions.empty(); }));
     EXPECT_TRUE(playing());
+}
+
+// Another X11 client destroying the window, as the X server reports it to the game: the
+// program ends as for a closed window. Another window's end changes nothing.
+TEST_F(WindowTest, WindowDestroyedFromOutsideEndsTheProgram) {
+    const auto deliverDestroyNotify = [](WId window) {
+        xcb_destroy_notify_event_t event{};
+        event.response_type = XCB_DESTROY_NOTIFY;
+        event.event = static_cast<xcb_window_t>(window);
+        event.window = static_cast<xcb_window_t>(window);
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event,
+                                                                &result);
+    };
+    deliverDestroyNotify(window().winId() + 1);
+    QTest::qWait(20);
+    EXPECT_EQ(finished.count(), 0);
+    deliverDestroyNotify(window().winId());
+    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(runtime.exitStatus(), 0);
 }
 
 TEST_F(WindowTest, KeysGoToTheFocusedButtonNotToTheGame) {

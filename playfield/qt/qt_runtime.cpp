@@ -153,6 +153,9 @@ void QtRuntime::fail(const std::string& text) {
     exitStatus_ = 1;  // nothing more is delivered, also while the report is on screen
     std::fprintf(stderr, "zovi: run-time error: %s\n", text.c_str());
     std::fflush(stderr);
+    // Behind the report the field shows the objects as the failing handler left them.
+    window_->syncWithObjects();
+    window_->repaint();
     if (reporter_) {
         reporter_(text);
     }

@@ -715,4 +715,32 @@ TEST_F(WindowTest, RunTimeErrorIsReportedAndEndsTheProgramWithFailure) {
     EXPECT_EQ(finished.count(), 1);
 }
 
+// When the report comes up, the screen behind it shows the field as the failing tick left
+// it: here the serve after a lost ball has put the ball and the paddles back at their start
+// places before the ball count overflows.
+TEST_F(WindowTest, ReportShowsTheFieldAsTheErrorLeftIt) {
+    QImage onScreen;
+    QImage afresh;
+    runtime.setErrorReporter([&](const std::string& /*text*/) {
+        const auto* store = dynamic_cast<const QImage*>(window().backingStore()->paintDevice());
+        ASSERT_NE(store, nullptr);
+        onScreen = store->copy(QRect(QPoint(0, 0), window().size() * store->devicePixelRatio()));
+        afresh = frame();
+    });
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
+    form.shpPlayer1.Top = 500;
+    ASSERT_TRUE(
+        waitUntil([&] { return runtime.ticks() >= 20; }));  // the ball is far from its start
+    form.state.ballNumber = std::numeric_limits<int16_t>::max();
+    form.shpBall.Left = -1000;  // lost at the next tick
+    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
+    ASSERT_FALSE(onScreen.isNull());
+    EXPECT_EQ(form.shpBall.Left, form.state.ballStartLeft);
+    ASSERT_EQ(onScreen.size(), afresh.size());
+    EXPECT_EQ(largestDifference(onScreen.convertToFormat(afresh.format()), afresh,
+                                [](QPoint) { return false; })
+                  .largest,
+              0);
+}
+
 }  // namespace

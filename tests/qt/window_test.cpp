@@ -72,6 +72,16 @@ protected:
     // A frame as the window draws it now, at the device pixel ratio.
     QImage frame() { return window().grab().toImage(); }
 
+    // What the screen shows of the window: the offscreen platform's backing store is the
+    // screen. A null image where the store is not an image.
+    QImage onScreen() {
+        const auto* store = dynamic_cast<const QImage*>(window().backingStore()->paintDevice());
+        if (store == nullptr) {
+            return {};
+        }
+        return store->copy(QRect(QPoint(0, 0), window().size() * store->devicePixelRatio()));
+    }
+
     // The device pixel of `image` at the centre of a box in scale units.
     static QColor colourAtCentre(const QImage& image, float left, float top, float width,
                                  float height) {
@@ -384,14 +394,11 @@ TEST_F(WindowTest, RepaintsWhatChangedAndTheScreenShowsTheObjects) {
         }
         EXPECT_GT(area, 0);
         EXPECT_LT(area, whole.width() * whole.height() / 10);
-        // The offscreen platform's backing store is the screen.
-        const auto* store = dynamic_cast<const QImage*>(window().backingStore()->paintDevice());
-        ASSERT_NE(store, nullptr);
-        const QImage onScreen =
-            store->copy(QRect(QPoint(0, 0), whole.size() * store->devicePixelRatio()));
+        const QImage screen = onScreen();
+        ASSERT_FALSE(screen.isNull());
         const QImage afresh = frame();
-        ASSERT_EQ(onScreen.size(), afresh.size());
-        EXPECT_EQ(largestDifference(onScreen.convertToFormat(afresh.format()), afresh,
+        ASSERT_EQ(screen.size(), afresh.size());
+        EXPECT_EQ(largestDifference(screen.convertToFormat(afresh.format()), afresh,
                                     [](QPoint) { return false; })
                       .largest,
                   0);
@@ -719,12 +726,10 @@ TEST_F(WindowTest, RunTimeErrorIsReportedAndEndsTheProgramWithFailure) {
 // it: here the serve after a lost ball has put the ball and the paddles back at their start
 // places before the ball count overflows.
 TEST_F(WindowTest, ReportShowsTheFieldAsTheErrorLeftIt) {
-    QImage onScreen;
+    QImage behindTheReport;
     QImage afresh;
     runtime.setErrorReporter([&](const std::string& /*text*/) {
-        const auto* store = dynamic_cast<const QImage*>(window().backingStore()->paintDevice());
-        ASSERT_NE(store, nullptr);
-        onScreen = store->copy(QRect(QPoint(0, 0), window().size() * store->devicePixelRatio()));
+        behindTheReport = onScreen();
         afresh = frame();
     });
     QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
@@ -734,10 +739,10 @@ TEST_F(WindowTest, ReportShowsTheFieldAsTheErrorLeftIt) {
     form.state.ballNumber = std::numeric_limits<int16_t>::max();
     form.shpBall.Left = -1000;  // lost at the next tick
     ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
-    ASSERT_FALSE(onScreen.isNull());
+    ASSERT_FALSE(behindTheReport.isNull());
     EXPECT_EQ(form.shpBall.Left, form.state.ballStartLeft);
-    ASSERT_EQ(onScreen.size(), afresh.size());
-    EXPECT_EQ(largestDifference(onScreen.convertToFormat(afresh.format()), afresh,
+    ASSERT_EQ(behindTheReport.size(), afresh.size());
+    EXPECT_EQ(largestDifference(behindTheReport.convertToFormat(afresh.format()), afresh,
                                 [](QPoint) { return false; })
                   .largest,
               0);

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     QObject::connect(&runtime, &playfield::qt::QtRuntime::finished, application.get(),
                      &QCoreApplication::exit);
     if (!runtime.start()) {
-        return *runtime.exitStatus();  // ended during start-up, before the loop ran
+        playfield::qt::endProcess(*runtime.exitStatus());  // ended during start-up
     }
     const int status = QApplication::exec();
-    return runtime.exitStatus().value_or(status);
+    playfield::qt::endProcess(runtime.exitStatus().value_or(status));
 }

@@ -161,4 +161,9 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
     return application;
 }
 
+void endProcess(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 }  // namespace playfield::qt

@@ -28,4 +28,9 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv);
 std::string cannotOpenWindow(const std::vector<QtMessage>& said,
                              const std::optional<QString>& fatal, const QString& platform);
 
+// Ends the process with `status`, its output flushed, without tearing the application down:
+// at exit Qt 6.4's Wayland plugin can hang for good, its event thread left waiting on a read
+// that never comes, or crash. Call it once the event loop is over; the system frees the rest.
+[[noreturn]] void endProcess(int status);
+
 }  // namespace playfield::qt

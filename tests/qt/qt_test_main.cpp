@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "playfield/qt/application.h"
 #include "qt_test_support.h"
 
 namespace qt_test {
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     if (!::testing::GTEST_FLAG(list_tests)) {
         application = std::make_unique<QApplication>(argc, argv);
     }
-    return RUN_ALL_TESTS();
+    // Ended as the game ends it: Qt's Wayland plugin may hang while it is torn down.
+    playfield::qt::endProcess(RUN_ALL_TESTS());
 }

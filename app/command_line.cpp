@@ -14,23 +14,23 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: zovi [OPTION]...\n"
-    "Table tennis for one player against the computer. Keep the yellow ball in play with\n"
-    "your paddle on the left; the computer moves the one on the right. A ball that gets\n"
-    "past a paddle is lost; a game is three balls. There is no score.\n"
+    "Table tennis for one player against the computer. Keep the yellow ball in\n"
+    "play with your paddle on the left; the computer moves the one on the right.\n"
+    "A ball that gets past a paddle is lost; a game is three balls. No score.\n"
     "\n"
     "Controls:\n"
     "  Up, Down         move your paddle while the key is held\n"
-    "  Enter, Space     press the focused button: Play starts a game, Exit ends zovi\n"
+    "  Enter, Space     press the focused button: Play starts a game, Exit ends\n"
     "  Tab, Shift+Tab   move the focus between Play and Exit\n"
     "Closing the window ends zovi, as Exit does.\n"
     "\n"
     "Options:\n"
     "  -h, --help       show this help and exit\n"
     "  -v, --version    show the version and exit\n"
-    "Qt's own options, such as -platform NAME or -display DISPLAY, are passed on to Qt.\n"
+    "Qt's own options, such as -platform NAME or -display DISPLAY, go to Qt.\n"
     "\n"
-    "Exit status: 0 after Exit or a closed window, 1 when zovi cannot start or stops on a\n"
-    "run-time error, 2 for a wrong command line.\n";
+    "Exit status: 0 after Exit or a closed window, 1 when zovi cannot start or\n"
+    "stops on a run-time error, 2 for a wrong command line.\n";
 
 // Qt's options as Qt and its X11 platform read them, with one dash or two. Those that take
 // a value take the next argument; a few also come as -option=value.

@@ -10,14 +10,15 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: zovi-trace < SCRIPT\n"
-    "Replays SCRIPT on the game with no window, one command a line, and writes one JSON line\n"
-    "of the whole state per command. Blank lines and lines starting with # are skipped.\n"
+    "Replays SCRIPT on the game with no window, one command a line, and writes\n"
+    "one JSON line of the whole state per command. Blank lines and lines that\n"
+    "start with # are skipped.\n"
     "  screen W H, window W H     the sizes the runtime reports, in twips\n"
-    "  rnd R1 R2 ...              values for the random draws to come, each in [0, 1)\n"
-    "  load                       start-up; once, before any of the commands below\n"
+    "  rnd R1 R2 ...              values for the random draws, each in [0, 1)\n"
+    "  load                       start-up; once, before the commands below\n"
     "  click Play, click Exit     a click on a shown button\n"
     "  keydown CODE [SHIFT], keyup CODE [SHIFT]\n"
-    "  tick [N]                   N timer events (1 if left out) while the timer runs\n"
+    "  tick [N]                   N timer events (1 if left out) while it runs\n"
     "  set OBJECT.PROPERTY VALUE, set FIELD VALUE\n"
     "  close                      the user closes the window\n"
     "Exit status: 0 done, 1 run-time error, 2 bad input, 3 output lost.\n";

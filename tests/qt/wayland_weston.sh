@@ -10,6 +10,7 @@
 set -euo pipefail
 zovi=$1
 work=$2
+rm -rf "$work"
 mkdir -p "$work"
 
 cleanup() {

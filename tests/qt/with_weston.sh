@@ -6,6 +6,7 @@ set -euo pipefail
 work=$1
 scale=$2
 shift 2
+rm -rf "$work"
 mkdir -p "$work"
 
 cleanup() {

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Runs the real zovi binary natively on Wayland, as a player's session starts it, under a
 # private weston nested in a private X server. Sees the field drawn, clicks Play and sees the
-# ball move, holds Down and sees the paddle go down, then maximises the window twice, with
-# the title bar's maximise button and with weston's key for it, and each time sees the game
-# play on at its fixed size; closes the window with the title bar's close box and expects
-# exit status 0. The screen is read from the X server, in whose window weston draws.
+# ball move; maximises the window with the title bar's maximise button and sees the game
+# play on at its fixed size; holds Down and sees the paddle go down; maximises it again with
+# weston's key for it and sees the game play on; closes the window with the title bar's close
+# box and expects exit status 0. The screen is read from the X server, in whose window weston
+# draws.
 # Usage: wayland_weston.sh ZOVI WORK_DIR
 set -euo pipefail
 zovi=$1
@@ -181,7 +182,16 @@ play_shown_in "$work/start.png" || fail "no Play button at start-up"
 click_at $((field_x + play_x)) $((field_y + play_y))
 see_ball_move play
 
-# The keyboard reaches the game: Down held moves the player's paddle down.
+# The title bar's maximise button: the window keeps its size and the game plays on.
+before=$(maximised_configures)
+outer_top=$((field_y - title_height))
+outer_right=$((field_x + client_width + frame_width))
+click_at $((outer_right - maximise_from_right)) $((outer_top + title_height / 2))
+await_maximised_configure "$before" "maximise button"
+see_ball_move maximise-button
+
+# The keyboard reaches the game in its window as it came back: Down held moves the player's
+# paddle down.
 moved=""
 xdotool keydown Down
 for i in $(seq $patience); do
@@ -202,14 +212,6 @@ done
 xdotool keyup Down
 [[ -n $moved ]] || fail "Down does not move the player's paddle"
 echo "Down: player's paddle from $paddle_start to $moved"
-
-# The title bar's maximise button: the window keeps its size and the game plays on.
-before=$(maximised_configures)
-outer_top=$((field_y - title_height))
-outer_right=$((field_x + client_width + frame_width))
-click_at $((outer_right - maximise_from_right)) $((outer_top + title_height / 2))
-await_maximised_configure "$before" "maximise button"
-see_ball_move maximise-button
 
 # weston's own key for maximising, which takes no notice of the window's fixed size.
 before=$(maximised_configures)

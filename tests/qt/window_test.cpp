@@ -38,6 +38,7 @@
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_runtime.h"
 #include "playfield/qt/scale_transform.h"
+#include "playfield/runtime_error.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -719,6 +720,52 @@ TEST_F(WindowTest, RunTimeErrorIsReportedAndEndsTheProgramWithFailure) {
     const uint64_t ticks = runtime.ticks();
     QTest::qWait(100);
     EXPECT_EQ(runtime.ticks(), ticks);
+    EXPECT_EQ(finished.count(), 1);
+}
+
+// A form whose start-up shows the buttons, starts the timer and then raises a run-time error;
+// it counts every other handler that runs.
+class FailingStartUp final : public playfield::Form {
+public:
+    void Form_Load() override {
+        cmdNewGame.Visible = true;
+        cmdExit.Visible = true;
+        Timer1.Interval = 1;
+        throw playfield::RunTimeError(game::kOverflow);
+    }
+    void cmdNewGame_Click() override { ++handled; }
+    void cmdExit_Click() override { ++handled; }
+    void Form_KeyDown(int16_t /*KeyCode*/, int16_t /*Shift*/) override { ++handled; }
+    void Form_KeyUp(int16_t /*KeyCode*/, int16_t /*Shift*/) override { ++handled; }
+    void Timer1_Timer() override { ++handled; }
+
+    int handled = 0;
+};
+
+// The program ends with status 1 before the event loop would run: the error is reported once,
+// the window is never shown, and nothing the failed start-up left is delivered.
+TEST(StartUpErrorTest, EndsTheProgramWithStatusOneBeforeTheWindowIsShown) {
+    QtRuntime runtime;
+    FailingStartUp form;
+    std::vector<std::string> reported;
+    runtime.setErrorReporter([&](const std::string& text) { reported.push_back(text); });
+    QSignalSpy finished(&runtime, &QtRuntime::finished);
+    runtime.attach(form);
+    EXPECT_FALSE(runtime.start());
+    EXPECT_EQ(runtime.exitStatus(), 1);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(reported, std::vector<std::string>{game::kOverflow});
+    EXPECT_FALSE(runtime.window().isVisible());
+
+    runtime.window().playButton().click();
+    runtime.window().exitButton().click();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&runtime.window(), &key);
+    QTest::qWait(50);  // time for ticks, were the timer running
+    EXPECT_EQ(form.handled, 0);
+    EXPECT_EQ(runtime.ticks(), 0u);
+    EXPECT_EQ(runtime.tickPeriodMs(), 0.0);
     EXPECT_EQ(finished.count(), 1);
 }
 

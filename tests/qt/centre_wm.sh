@@ -54,6 +54,18 @@ outer_rectangle() {
         / Width:/ { w = $2 } / Height:/ { h = $2 } END { print x, y, w, h }'
 }
 
+read -r screen_width screen_height <<< "$screen"
+
+# Whether the outer rectangle of $window, read into left, top, width and height, is centred
+# on the screen: twice the distance of the centres, dx and dy, within two device pixels each
+# way.
+centred() {
+    read -r left top width height <<< "$(outer_rectangle "$window")"
+    dx=$((2 * left + width - screen_width))
+    dy=$((2 * top + height - screen_height))
+    ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4))
+}
+
 for scale in 1 2; do
     QT_SCALE_FACTOR=$scale "$zovi" > "$work/zovi-$scale.out" 2> "$work/zovi-$scale.err" &
     zovi_pid=$!
@@ -66,18 +78,12 @@ for scale in 1 2; do
     done
     [[ -n $window ]] || fail "no framed window titled Zovi at scale $scale"
     # The window manager may still be placing the frame just after the window maps.
-    sleep 0.3
-    read -r left top width height <<< "$(outer_rectangle "$window")"
-    read -r screen_width screen_height <<< "$screen"
+    eventually centred ||
+        fail "outer window not centred at scale $scale: centre off by ($dx/2, $dy/2) pixels"
     echo "scale $scale: outer ${width}x${height}+${left}+${top} on ${screen_width}x${screen_height}," \
         "$(xprop -id "$window" _NET_FRAME_EXTENTS)"
     client_height=$(xwininfo -id "$window" | awk '/ Height:/ { print $2 }')
     ((height >= client_height + 10)) || fail "no title bar around the window"
-    # Twice the distance of the centres, within two device pixels each way.
-    dx=$((2 * left + width - screen_width))
-    dy=$((2 * top + height - screen_height))
-    ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4)) ||
-        fail "outer window not centred at scale $scale: centre off by ($dx/2, $dy/2) pixels"
     kill "$zovi_pid"
     wait "$zovi_pid" 2>/dev/null || true
     zovi_pid=""

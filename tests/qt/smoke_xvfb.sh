@@ -34,8 +34,8 @@ grep -q 'Position: 299,290 ' <<< "$geometry" || fail "window is not centred on 1
 icon=$(xprop -id "$window" _NET_WM_ICON)
 grep -q 'Icon (' <<< "$icon" || fail "window has no icon"
 # The icon is built in: no SVG code is loaded. The beep module is, just after the first frame.
-for _ in $(seq 50); do grep -qF "$module" "/proc/$zovi_pid/maps" && break; sleep 0.1; done
-grep -qF "$module" "/proc/$zovi_pid/maps" || fail "the game did not load its beep module $module"
+eventually grep -qF "$module" "/proc/$zovi_pid/maps" ||
+    fail "the game did not load its beep module $module"
 if grep -E 'Svg|svgicon' "/proc/$zovi_pid/maps"; then fail "SVG code is loaded"; fi
 
 before=$(yellow_share before-play)
@@ -44,10 +44,12 @@ before=$(yellow_share before-play)
 # Play holds the focus when the window first shows: Return starts a game.
 xdotool windowfocus --sync "$window"
 xdotool key Return
-sleep 0.5
-after=$(yellow_share after-play)
+ball_shown() {
+    after=$(yellow_share after-play)
+    awk -v s="$after" 'BEGIN { exit !(s > 0) }'
+}
+eventually ball_shown || fail "no yellow ball after Play"
 echo "yellow share after Play: $after"
-awk -v s="$after" 'BEGIN { exit !(s > 0) }' || fail "no yellow ball after Play"
 kill -0 "$zovi_pid" 2>/dev/null || fail "zovi is gone during the game"
 
 "$close_window" "$window"

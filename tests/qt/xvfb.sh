@@ -23,6 +23,16 @@ start_xvfb() {
     export QT_QPA_PLATFORM=xcb
 }
 
+# eventually COMMAND...: runs COMMAND every 0.1 s until it succeeds, for up to 10 s; returns
+# whether it did. For a check that holds once the program or the server has caught up.
+eventually() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # wait_for_window: waits for a shown window titled Zovi and sets window to its id.
 wait_for_window() {
     window=""

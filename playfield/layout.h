@@ -44,7 +44,9 @@ struct LayoutRow {
     float width = 0;
     float height = 0;
     std::string_view caption = {};
-    Colour fill = kBlack;              // shapes: the inside; labels and buttons: the background
+    // A label's black background never shows (it is transparent), and a button has the
+    // platform's look: only shapes read the fill, only shapes and labels the outline.
+    Colour fill = kBlack;              // shapes: the inside
     Colour outline = kBlack;           // shapes: the outline; labels: the text
     bool visible = false;              // shown when the window is created
     int32_t interval = 0;              // the timer's period in milliseconds

@@ -12,10 +12,10 @@ public:
     virtual ~Runtime() = default;
 
     // Sizes in twips. The window's size is its outer size, frame and title bar included.
-    virtual float screenWidth() = 0;
-    virtual float screenHeight() = 0;
-    virtual float windowWidth() = 0;
-    virtual float windowHeight() = 0;
+    virtual float screenWidth() const = 0;
+    virtual float screenHeight() const = 0;
+    virtual float windowWidth() const = 0;
+    virtual float windowHeight() const = 0;
 
     // Puts the window's outer top-left corner at (left, top) twips, its size unchanged.
     virtual void moveWindow(float left, int32_t top) = 0;

@@ -67,10 +67,10 @@ public:
     std::size_t randomsLeft() const { return queue_.size() - nextRandom_; }
 
     // ---- The services the game calls
-    float screenWidth() override { return screenWidth_; }
-    float screenHeight() override { return screenHeight_; }
-    float windowWidth() override { return windowWidth_; }
-    float windowHeight() override { return windowHeight_; }
+    float screenWidth() const override { return screenWidth_; }
+    float screenHeight() const override { return screenHeight_; }
+    float windowWidth() const override { return windowWidth_; }
+    float windowHeight() const override { return windowHeight_; }
     void moveWindow(float left, int32_t top) override;
     void beep() override { ++beeps_; }
     float random() override;

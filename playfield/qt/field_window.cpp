@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "playfield/qt/field_window.h"
 
+#include <algorithm>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -80,7 +85,7 @@ void paintLabel(QPainter& painter, const QTransform& toPixels, const LayoutRow& 
 
 }  // namespace
 
-FieldWindow::FieldWindow(Form& form)
+FieldWindow::FieldWindow(const Form& form)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       form_(form),
@@ -97,7 +102,29 @@ FieldWindow::FieldWindow(Form& form)
         button->installEventFilter(this);  // see eventFilter: no arrows on a button
         button->hide();
     }
-    QWidget::setTabOrder(&exitButton_, &playButton_);
+    followTabOrder();
+}
+
+QPushButton& FieldWindow::widgetOf(const LayoutRow& row) {
+    return std::get<CommandButton Form::*>(row.member) == &Form::cmdExit ? exitButton_
+                                                                         : playButton_;
+}
+
+// The layout's tab order, by tabIndex. Of the objects in it only the buttons are widgets: the
+// labels never take the focus, and so have no place in the window's focus chain. With the two
+// buttons alone in it, Tab and Shift+Tab each move to the other one.
+void FieldWindow::followTabOrder() {
+    std::vector<std::pair<int, QWidget*>> order;
+    for (const LayoutRow& row : kLayout) {
+        if (row.kind == ObjectKind::CommandButton && row.tabIndex) {
+            order.emplace_back(*row.tabIndex, &widgetOf(row));
+        }
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1].second, order[i].second);
+    }
 }
 
 void FieldWindow::syncWithObjects() {

@@ -23,7 +23,7 @@ class FieldWindow final : public QWidget {
 public:
     // The buttons start hidden; they and the repaints follow the objects from the first
     // syncWithObjects() on.
-    explicit FieldWindow(Form& form);
+    explicit FieldWindow(const Form& form);
 
     QPushButton& exitButton() { return exitButton_; }
     QPushButton& playButton() { return playButton_; }
@@ -49,6 +49,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The push button that stands for a command button's row.
+    QPushButton& widgetOf(const LayoutRow& row);
+    void followTabOrder();
     bool buttonHoldsFocus() const;
     void syncButton(QPushButton& widget, const CommandButton& object);
     // The logical pixels a shape or label covers as its object stands now, rounded outwards
@@ -64,7 +67,7 @@ private:
         QRect area;
     };
 
-    Form& form_;
+    const Form& form_;
     std::array<Drawn, kLayout.size()> drawn_{};
     bool painted_ = false;
     QPushButton exitButton_;

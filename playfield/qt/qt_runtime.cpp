@@ -183,11 +183,11 @@ bool QtRuntime::hasAudioOutput() const {
 
 // ---- Services ---------------------------------------------------------------------------
 
-float QtRuntime::screenWidth() {
+float QtRuntime::screenWidth() const {
     return pixelsToTwips(window_->screen()->geometry().width());
 }
 
-float QtRuntime::screenHeight() {
+float QtRuntime::screenHeight() const {
     return pixelsToTwips(window_->screen()->geometry().height());
 }
 
@@ -204,11 +204,11 @@ std::optional<QMargins> QtRuntime::frameBeforeShow() const {
     return frameRequest_ ? frameRequest_->answer(kFrameExtentsTimeout) : std::nullopt;
 }
 
-float QtRuntime::windowWidth() {
+float QtRuntime::windowWidth() const {
     return pixelsToTwips(outerSize().width());
 }
 
-float QtRuntime::windowHeight() {
+float QtRuntime::windowHeight() const {
     return pixelsToTwips(outerSize().height());
 }
 

@@ -66,10 +66,10 @@ public:
     Beeper::State audioState() const { return beeper_->state(); }
 
     // ---- The services the game calls
-    float screenWidth() override;
-    float screenHeight() override;
-    float windowWidth() override;
-    float windowHeight() override;
+    float screenWidth() const override;
+    float screenHeight() const override;
+    float windowWidth() const override;
+    float windowHeight() const override;
     void moveWindow(float left, int32_t top) override;
     void beep() override;
     float random() override;

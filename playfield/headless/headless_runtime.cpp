@@ -2,7 +2,6 @@
 #include "playfield/headless/headless_runtime.h"
 
 #include "playfield/layout.h"
-#include "playfield/runtime_error.h"
 
 namespace playfield::headless {
 
@@ -51,57 +50,44 @@ float HeadlessRuntime::random() {
     return static_cast<float>(x >> 8) * 0x1p-24f;
 }
 
-template <typename Handler>
-bool HeadlessRuntime::deliver(Handler&& handler) {
-    if (!accepting()) {
-        return false;
-    }
-    try {
-        handler(*form_);
-    } catch (const RunTimeError& e) {
-        error_ = e.what();
-    }
-    return true;
+namespace {
+
+bool ran(Dispatcher::Delivery delivery) {
+    return delivery != Dispatcher::Delivery::Dropped;
 }
 
+}  // namespace
+
 bool HeadlessRuntime::load() {
-    return deliver([](Form& f) { f.Form_Load(); });
+    return ran(dispatcher_.load());
 }
 
 bool HeadlessRuntime::clickPlay() {
-    if (form_ == nullptr || !form_->cmdNewGame.Visible) {
-        return false;
-    }
-    return deliver([](Form& f) { f.cmdNewGame_Click(); });
+    return ran(dispatcher_.clickPlay());
 }
 
 bool HeadlessRuntime::clickExit() {
-    if (form_ == nullptr || !form_->cmdExit.Visible) {
-        return false;
-    }
-    return deliver([](Form& f) { f.cmdExit_Click(); });
+    return ran(dispatcher_.clickExit());
 }
 
 bool HeadlessRuntime::keyDown(int16_t keyCode, int16_t shift) {
-    return deliver([=](Form& f) { f.Form_KeyDown(keyCode, shift); });
+    return ran(dispatcher_.keyDown(keyCode, shift));
 }
 
 bool HeadlessRuntime::keyUp(int16_t keyCode, int16_t shift) {
-    return deliver([=](Form& f) { f.Form_KeyUp(keyCode, shift); });
+    return ran(dispatcher_.keyUp(keyCode, shift));
 }
 
 uint64_t HeadlessRuntime::tick(uint64_t count) {
     uint64_t delivered = 0;
-    while (delivered < count && accepting() && form_->Timer1.Interval != 0) {
-        ++ticks_;  // a tick whose handler fails still ran
+    while (delivered < count && ran(dispatcher_.tick())) {
         ++delivered;
-        deliver([](Form& f) { f.Timer1_Timer(); });
     }
     return delivered;
 }
 
 void HeadlessRuntime::close() {
-    ended_ = true;
+    dispatcher_.end();
 }
 
 }  // namespace playfield::headless

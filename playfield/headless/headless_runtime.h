@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A runtime with no window, for tests, tools, benchmarks and fuzzers. It reports the
 // screen and window sizes it is told, draws random values from a queue it is given,
-// counts beeps, and delivers events to a form the way the desktop runtime does.
+// counts beeps, and delivers events to a form by the rules the desktop runtime follows
+// (playfield/dispatcher.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "playfield/dispatcher.h"
 #include "playfield/form.h"
 #include "playfield/runtime.h"
 
@@ -32,7 +34,7 @@ public:
     HeadlessRuntime();
 
     // The form whose handlers the delivery calls below run. Call once, before any event.
-    void attach(Form& form) { form_ = &form; }
+    void attach(Form& form) { dispatcher_.attach(form); }
 
     // ---- What the runtime reports to the game
     void setScreenSize(float width, float height);
@@ -57,11 +59,11 @@ public:
     void close();
 
     // ---- What can be observed
-    uint64_t ticks() const { return ticks_; }
+    uint64_t ticks() const { return dispatcher_.ticks(); }
     uint64_t beeps() const { return beeps_; }
-    bool ended() const { return ended_; }
+    bool ended() const { return dispatcher_.ended(); }
     // The text of the run-time error that ended the program, if one did.
-    const std::optional<std::string>& error() const { return error_; }
+    const std::optional<std::string>& error() const { return dispatcher_.error(); }
     float windowLeft() const { return windowLeft_; }
     int32_t windowTop() const { return windowTop_; }
     std::size_t randomsLeft() const { return queue_.size() - nextRandom_; }
@@ -74,14 +76,10 @@ public:
     void moveWindow(float left, int32_t top) override;
     void beep() override { ++beeps_; }
     float random() override;
-    void end() override { ended_ = true; }
+    void end() override { dispatcher_.end(); }
 
 private:
-    bool accepting() const { return form_ != nullptr && !ended_ && !error_; }
-    template <typename Handler>
-    bool deliver(Handler&& handler);
-
-    Form* form_ = nullptr;
+    Dispatcher dispatcher_;
     float screenWidth_ = kDefaultScreenWidth;
     float screenHeight_ = kDefaultScreenHeight;
     float windowWidth_;
@@ -91,10 +89,7 @@ private:
     std::vector<float> queue_;
     std::size_t nextRandom_ = 0;
     std::optional<uint32_t> generator_;
-    uint64_t ticks_ = 0;
     uint64_t beeps_ = 0;
-    bool ended_ = false;
-    std::optional<std::string> error_;
 };
 
 }  // namespace playfield::headless

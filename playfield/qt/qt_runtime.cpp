@@ -18,7 +18,6 @@
 #include "playfield/qt/window_gone.h"
 #include "playfield/qt/window_place.h"
 #include "playfield/qt/window_state_guard.h"
-#include "playfield/runtime_error.h"
 
 namespace playfield::qt {
 
@@ -41,6 +40,7 @@ QtRuntime::~QtRuntime() = default;
 
 void QtRuntime::attach(Form& form) {
     form_ = &form;
+    dispatcher_.attach(form);
     window_ = std::make_unique<FieldWindow>(form);
     // The window manager is asked for its frame as soon as the native window exists. It
     // answers while the window first measures its text, which loads the fonts, and Form_Load
@@ -49,14 +49,16 @@ void QtRuntime::attach(Form& form) {
     window_->winId();
     frameRequest_ = std::make_unique<FrameExtentsRequest>(*window_);
     window_->syncWithObjects();
-    connect(&window_->playButton(), &QPushButton::clicked, this, &QtRuntime::clickPlay);
-    connect(&window_->exitButton(), &QPushButton::clicked, this, &QtRuntime::clickExit);
+    // However a click came, the dispatcher delivers it only to a shown button.
+    connect(&window_->playButton(), &QPushButton::clicked, this,
+            [this] { follow(dispatcher_.clickPlay()); });
+    connect(&window_->exitButton(), &QPushButton::clicked, this,
+            [this] { follow(dispatcher_.clickExit()); });
     connect(window_.get(), &FieldWindow::keyDown, this, [this](int16_t keyCode, int16_t shift) {
-        deliver([=](Form& f) { f.Form_KeyDown(keyCode, shift); });
+        follow(dispatcher_.keyDown(keyCode, shift));
     });
-    connect(window_.get(), &FieldWindow::keyUp, this, [this](int16_t keyCode, int16_t shift) {
-        deliver([=](Form& f) { f.Form_KeyUp(keyCode, shift); });
-    });
+    connect(window_.get(), &FieldWindow::keyUp, this,
+            [this](int16_t keyCode, int16_t shift) { follow(dispatcher_.keyUp(keyCode, shift)); });
     // Loading the audio code and looking up the audio output take milliseconds, so they wait
     // until the first frame is on the screen. A beep needs a tick, which needs Play: that
     // comes later, and opens the output itself should no frame have been painted.
@@ -77,7 +79,7 @@ bool QtRuntime::start() {
             end();  // as for a closed window
         }
     });
-    deliver([](Form& f) { f.Form_Load(); });
+    follow(dispatcher_.load());
     if (hasEnded()) {
         return false;
     }
@@ -86,18 +88,12 @@ bool QtRuntime::start() {
     return true;
 }
 
-template <typename Handler>
-void QtRuntime::deliver(Handler&& handler) {
-    if (form_ == nullptr || hasEnded()) {
+void QtRuntime::follow(Dispatcher::Delivery delivery) {
+    if (delivery == Dispatcher::Delivery::RaisedError) {
+        fail(*dispatcher_.error());
         return;
     }
-    try {
-        handler(*form_);
-    } catch (const RunTimeError& error) {
-        fail(error.what());
-        return;
-    }
-    if (hasEnded()) {
+    if (delivery == Dispatcher::Delivery::Dropped || hasEnded()) {
         return;
     }
     // The view pulls: the widgets and the timer follow the objects as the handler left them.
@@ -124,26 +120,10 @@ void QtRuntime::openAudio() {
     }
 }
 
-// A hidden button takes no click, however the click came.
-void QtRuntime::clickPlay() {
-    if (form_ != nullptr && form_->cmdNewGame.Visible) {
-        deliver([](Form& f) { f.cmdNewGame_Click(); });
-    }
-}
-
-void QtRuntime::clickExit() {
-    if (form_ != nullptr && form_->cmdExit.Visible) {
-        deliver([](Form& f) { f.cmdExit_Click(); });
-    }
-}
-
 void QtRuntime::tick() {
-    if (form_ == nullptr || hasEnded() || form_->Timer1.Interval == 0) {
-        return;
-    }
-    ++ticks_;
-    deliver([](Form& f) { f.Timer1_Timer(); });
-    if (tickObserver && !hasEnded()) {
+    const Dispatcher::Delivery delivery = dispatcher_.tick();
+    follow(delivery);
+    if (delivery == Dispatcher::Delivery::Handled && !hasEnded() && tickObserver) {
         tickObserver();
     }
 }
@@ -167,6 +147,7 @@ void QtRuntime::end() {
 }
 
 void QtRuntime::finish(int status) {
+    dispatcher_.end();
     timer_->setInterval(0);
     beeper_->setGameRunning(false);
     exitStatus_ = status;

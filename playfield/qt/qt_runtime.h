@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The desktop runtime: the game's window on Qt. It delivers clicks, keys and ticks to the
-// form's handlers one at a time; after each handler it brings the window in line with the
-// objects. A run-time error raised by a handler is reported and ends the program.
+// form's handlers by the rules every runtime follows (playfield/dispatcher.h); after each
+// handler it brings the window in line with the objects. A run-time error raised by a
+// handler is reported and ends the program.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <QObject>
 #include <QSize>
 
+#include "playfield/dispatcher.h"
 #include "playfield/form.h"
 #include "playfield/qt/beeper.h"
 #include "playfield/runtime.h"
@@ -46,7 +48,7 @@ public:
     std::function<void()> tickObserver;
 
     FieldWindow& window() { return *window_; }
-    uint64_t ticks() const { return ticks_; }
+    uint64_t ticks() const { return dispatcher_.ticks(); }
     bool hasEnded() const { return exitStatus_.has_value(); }
     // The program's exit status once it has ended: 0 for Exit or a closed window, 1 after
     // a run-time error.
@@ -80,10 +82,9 @@ signals:
     void finished(int status);
 
 private:
-    template <typename Handler>
-    void deliver(Handler&& handler);
-    void clickPlay();
-    void clickExit();
+    // After an event: the window follows the objects as the handler left them, or the
+    // program fails with the handler's run-time error.
+    void follow(Dispatcher::Delivery delivery);
     void tick();
     void openAudio();
     void fail(const std::string& text);
@@ -93,11 +94,11 @@ private:
     std::optional<QMargins> frameBeforeShow() const;
 
     Form* form_ = nullptr;
+    Dispatcher dispatcher_;
     std::unique_ptr<FieldWindow> window_;
     std::unique_ptr<TickTimer> timer_;
     std::unique_ptr<Beeper> beeper_;
     ErrorReporter reporter_;
-    uint64_t ticks_ = 0;
     std::optional<int> exitStatus_;
     std::optional<Place> requestedPlace_;
     // The window manager's frame, asked for when the window is made; gone once the window is

@@ -13,7 +13,8 @@ namespace playfield::qt {
 // The shortest period the desktop timer delivers: 64 ticks a second.
 inline constexpr double kShortestTickPeriodMs = 1000.0 / 64.0;
 
-// The period delivered for a requested Interval of `intervalMs` (> 0).
+// The period delivered for a requested Interval of `intervalMs` (not 0; a negative one is
+// timed as the shortest).
 constexpr double deliveredPeriodMs(int32_t intervalMs) {
     return std::max(static_cast<double>(intervalMs), kShortestTickPeriodMs);
 }

@@ -21,8 +21,7 @@ void TickTimer::setInterval(int32_t intervalMs) {
         return;
     }
     intervalMs_ = intervalMs;
-    if (intervalMs <= 0) {
-        intervalMs_ = 0;
+    if (intervalMs == 0) {
         timer_.stop();
         return;
     }

@@ -20,8 +20,9 @@ class TickTimer final : public QObject {
 public:
     explicit TickTimer(std::function<void()> onTick);
 
-    // Applies a requested Interval in milliseconds: 0 stops the ticks; a new period
-    // starts a new schedule from now; the period already running keeps its schedule.
+    // Applies a requested Interval in milliseconds: 0 stops the ticks; a new Interval
+    // starts a new schedule from now; the Interval already running keeps its schedule. A
+    // negative Interval runs the timer at the shortest period, as a short one does.
     void setInterval(int32_t intervalMs);
 
     bool isRunning() const { return intervalMs_ != 0; }

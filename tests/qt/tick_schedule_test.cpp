@@ -4,6 +4,7 @@
 #include "playfield/qt/tick_schedule.h"
 
 #include <chrono>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -26,6 +27,9 @@ TEST(TickScheduleTest, DeliveredPeriodIsAtLeastOneSixtyFourthOfASecond) {
     EXPECT_EQ(deliveredPeriodMs(15), 15.625);
     EXPECT_EQ(deliveredPeriodMs(16), 16.0);
     EXPECT_EQ(deliveredPeriodMs(1000), 1000.0);
+    // A negative Interval runs the timer too, at the shortest period.
+    EXPECT_EQ(deliveredPeriodMs(-5), 15.625);
+    EXPECT_EQ(deliveredPeriodMs(std::numeric_limits<int32_t>::min()), 15.625);
 }
 
 // Each event comes a little late; the deadlines stay on the grid start + k * period, so

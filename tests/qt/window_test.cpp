@@ -640,6 +640,18 @@ TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
     EXPECT_FALSE(runtime.hasEnded());
 }
 
+// A negative Interval, as a fixture can write it, keeps the timer running at the shortest
+// period, as on the headless runtime; the game goes on.
+TEST_F(WindowTest, NegativeIntervalKeepsTheTimerTicking) {
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
+    ASSERT_TRUE(playing());
+    form.Timer1.Interval = -5;  // the timer follows it after the next tick
+    const uint64_t ticks = runtime.ticks();
+    ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= ticks + 5; }));
+    EXPECT_EQ(form.Timer1.Interval, -5);
+    EXPECT_EQ(runtime.tickPeriodMs(), 15.625);
+}
+
 // Whether the process has the audio code mapped: the beep module, or Qt Multimedia, which
 // brings the audio libraries.
 bool audioCodeLoaded() {

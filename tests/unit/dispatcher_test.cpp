@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "playfield/dispatcher.h"
@@ -114,7 +115,11 @@ TEST_P(EveryEvent, ARunTimeErrorIsCaughtAndNothingRunsAfterIt) {
 // An event that comes while a handler runs is not delivered: handlers never nest.
 TEST_P(EveryEvent, NoHandlerRunsInsideAnother) {
     std::vector<Delivery> inside;
+    bool sent = false;
     form.during = [&] {
+        if (std::exchange(sent, true)) {
+            return;  // a nested handler that ran sends nothing more
+        }
         for (const Event& next : kEvents) {
             inside.push_back(next.send(dispatcher));
         }

@@ -85,11 +85,11 @@ std::string cannotOpenWindow(const std::vector<QtMessage>& said,
     std::vector<Attempt> attempts;
     QStringList pending;  // reasons since the last platform Qt gave up on
     for (const QtMessage& message : said) {
-        if (const auto match = notFound.match(message.text); match.hasMatch()) {
-            attempts.push_back({match.captured(1), false, {firstLine(message.text)}});
+        if (const auto missing = notFound.match(message.text); missing.hasMatch()) {
+            attempts.push_back({missing.captured(1), false, {firstLine(message.text)}});
             pending.clear();
-        } else if (const auto match = notLoaded.match(message.text); match.hasMatch()) {
-            attempts.push_back({match.captured(1), true, pending});
+        } else if (const auto refused = notLoaded.match(message.text); refused.hasMatch()) {
+            attempts.push_back({refused.captured(1), true, pending});
             pending.clear();
         } else if (isReason(message)) {
             pending << firstLine(message.text);

@@ -29,8 +29,10 @@ inline QTransform scaleToPixels() {
 // The client area in whole logical pixels (681 x 444).
 inline QSize clientSizePixels() {
     const double twipsPerPixel = kWindow.twipsPerPixel;
-    return {static_cast<int>(std::lround(kWindow.clientWidthTwips / twipsPerPixel)),
-            static_cast<int>(std::lround(kWindow.clientHeightTwips / twipsPerPixel))};
+    return {static_cast<int>(
+                std::lround(static_cast<double>(kWindow.clientWidthTwips) / twipsPerPixel)),
+            static_cast<int>(
+                std::lround(static_cast<double>(kWindow.clientHeightTwips) / twipsPerPixel))};
 }
 
 // Twips to logical pixels and back, for the screen and the window's frame.

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The game as the zovi executable builds it (the same application, window, runtime and
-// Form1), with two additions for bench/window: the time of every tick and paint is
-// recorded (see qt_probe.h), and after each tick an automatic player posts the arrow keys
-// to the window and clicks Play again after a game over, so play goes on while measured.
+// The game as the zovi executable starts it (app/run_game.h: the same application, icon,
+// window, runtime and Form1), with two additions for bench/window: the time of every tick and
+// paint is recorded (see qt_probe.h), and after each tick an automatic player posts the arrow
+// keys to the window and clicks Play again after a game over, so play goes on while measured.
 // The shipped game itself reads no option and records nothing.
 #include <cstdint>
+#include <memory>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/run_game.h"
 #include "bench/qt_probe.h"
 #include "game/form1.h"
-#include "playfield/qt/application.h"
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_runtime.h"
-#include "playfield/qt/window_icon.h"
 #include "support/auto_player.h"
 
 namespace {
@@ -72,23 +72,16 @@ private:
 
 int main(int argc, char** argv) {
     const int64_t mainNs = bench::monotonicNs();
-    const auto application = playfield::qt::openApplication(argc, argv);
-    QApplication::setWindowIcon(playfield::qt::windowIcon());
-    bench::Probe probe(*application, mainNs);
-
-    playfield::qt::QtRuntime runtime;
-    game::Form1 form(runtime);
-    runtime.attach(form);
-    Player player(runtime, form);
-    runtime.tickObserver = [&] {
-        probe.tick();
-        player.afterTick();
-    };
-    QObject::connect(&runtime, &playfield::qt::QtRuntime::finished, application.get(),
-                     &QCoreApplication::exit);
-    if (!runtime.start()) {
-        return *runtime.exitStatus();
-    }
-    const int status = QApplication::exec();
-    return runtime.exitStatus().value_or(status);
+    std::unique_ptr<bench::Probe> probe;
+    std::unique_ptr<Player> player;
+    app::runGame(
+        argc, argv,
+        [&](QApplication& application, playfield::qt::QtRuntime& runtime, const game::Form1& form) {
+            probe = std::make_unique<bench::Probe>(application, mainNs);
+            player = std::make_unique<Player>(runtime, form);
+            QObject::connect(&runtime, &playfield::qt::QtRuntime::ticked, probe.get(), [&] {
+                probe->tick();
+                player->afterTick();
+            });
+        });
 }

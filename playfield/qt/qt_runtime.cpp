@@ -123,8 +123,8 @@ void QtRuntime::openAudio() {
 void QtRuntime::tick() {
     const Dispatcher::Delivery delivery = dispatcher_.tick();
     follow(delivery);
-    if (delivery == Dispatcher::Delivery::Handled && !hasEnded() && tickObserver) {
-        tickObserver();
+    if (delivery == Dispatcher::Delivery::Handled && !hasEnded()) {
+        emit ticked();
     }
 }
 

@@ -43,9 +43,6 @@ public:
     bool start();
 
     void setErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
-    // Called after each delivered tick, once the window is in line with the objects.
-    // For programs that measure the runtime; the game does not use it.
-    std::function<void()> tickObserver;
 
     FieldWindow& window() { return *window_; }
     uint64_t ticks() const { return dispatcher_.ticks(); }
@@ -80,6 +77,10 @@ public:
 signals:
     // The program has ended with `status`; connect it to QCoreApplication::exit.
     void finished(int status);
+    // A tick has been handled and the window is in line with the objects again; not after
+    // a tick that ended the program. For programs that measure the runtime: the game does not
+    // use it.
+    void ticked();
 
 private:
     // After an event: the window follows the objects as the handler left them, or the

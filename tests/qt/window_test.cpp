@@ -616,8 +616,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, FocusedPlayTest,
                          });
 
 TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
-    uint64_t observed = 0;
-    runtime.tickObserver = [&] { ++observed; };
+    const QSignalSpy ticked(&runtime, &QtRuntime::ticked);
     QTest::qWait(100);
     EXPECT_EQ(runtime.ticks(), 0u);
     EXPECT_EQ(runtime.tickPeriodMs(), 0.0);
@@ -636,7 +635,7 @@ TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
     EXPECT_EQ(QApplication::focusWidget(), &window().playButton());
     QTest::qWait(100);
     EXPECT_EQ(runtime.ticks(), ticksAtGameOver);
-    EXPECT_EQ(observed, ticksAtGameOver);
+    EXPECT_EQ(static_cast<uint64_t>(ticked.count()), ticksAtGameOver);
     EXPECT_FALSE(runtime.hasEnded());
 }
 

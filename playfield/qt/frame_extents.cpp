@@ -4,16 +4,12 @@
 #include "playfield/qt/frame_extents.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 #include <thread>
 
-#include <QGuiApplication>
 #include <QWidget>
 
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
+#include "playfield/qt/x11.h"
 
 namespace playfield::qt {
 
@@ -27,14 +23,6 @@ QMargins frameExtentsToMargins(const std::array<uint32_t, 4>& extents, double de
 #if QT_CONFIG(xcb)
 
 namespace {
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-ReplyPtr<Reply> own(Reply* reply) {
-    return {reply, &std::free};
-}
 
 constexpr uint32_t kAtomsPerRead = 1024;
 
@@ -110,11 +98,7 @@ struct FrameExtentsRequest::Pending {
 // One round trip, for the atoms and the root window; the request then goes out at once.
 // Without a window manager nothing listens to it, and it is dropped.
 FrameExtentsRequest::FrameExtentsRequest(QWidget& window) : window_(window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return;
-    }
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {
         return;
     }

@@ -4,9 +4,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
+#include "playfield/qt/x11.h"
 
 namespace playfield::qt {
 

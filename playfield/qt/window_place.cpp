@@ -3,17 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 
-#include <QGuiApplication>
 #include <QWidget>
 
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
-
 #include "playfield/qt/scale_transform.h"
+#include "playfield/qt/x11.h"
 
 namespace playfield::qt {
 
@@ -35,16 +29,14 @@ QPoint desktopPlace(float left, int32_t top, const QPoint& screenOrigin, const Q
 
 std::optional<QSize> x11RootWindowSize(QWidget& window) {
 #if QT_CONFIG(xcb)
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {
         return std::nullopt;
     }
     // The window's geometry names its root; the connection's setup holds each root's size.
     const auto windowId = static_cast<xcb_window_t>(window.winId());
-    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, windowId), nullptr),
-        &std::free);
+    const auto geometry =
+        own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, windowId), nullptr));
     if (!geometry) {
         return std::nullopt;
     }

@@ -10,16 +10,10 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 
-cleanup() {
-    local pid
-    for pid in "${zovi_pid:-}" "${xvfb_pid:-}"; do
-        if [[ -n $pid ]]; then kill "$pid" 2>/dev/null || true; fi
-    done
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+trap stop_started EXIT
 [[ -n ${PULSE_SERVER:-} ]] || fail "no PULSE_SERVER: run me through with_pulseaudio.sh"
 
 prefix=$work/prefix

@@ -14,12 +14,6 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 
-cleanup() {
-    if [[ -n ${zovi_pid:-} ]]; then kill "$zovi_pid" 2>/dev/null || true; fi
-    stop_weston
-    if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     if [[ -s $work/zovi.err ]]; then cat "$work/zovi.err" >&2; fi
@@ -29,6 +23,7 @@ fail() {
 source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=weston.sh
 source "$(dirname "$0")/weston.sh"
+trap stop_started EXIT
 command -v weston > /dev/null || fail "weston is not installed (make deps installs it)"
 
 # weston's output, at a scale of 1: its pixels are the window's logical pixels. Its log

@@ -4,10 +4,12 @@
 # its screen and waiting for zovi to end. start_xvfb GEOMETRY starts the server on a free
 # display (Xvfb writes its number on fd 3), sets xvfb_pid and points DISPLAY and Qt at it.
 # Needs $work and a fail function from the caller; sets xvfb_pid, window and status for it.
-# A script that starts nothing else ends what it started with: trap stop_started EXIT.
+# A script ends what it started with: trap stop_started EXIT (zovi, then weston where
+# weston.sh started one, then the X server).
 # shellcheck disable=SC2034,SC2154
 stop_started() {
     if [[ -n ${zovi_pid:-} ]]; then kill "$zovi_pid" 2>/dev/null || true; fi
+    if declare -F stop_weston > /dev/null; then stop_weston; fi
     if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 

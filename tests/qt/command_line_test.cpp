@@ -2,20 +2,14 @@
 // The zovi executable's command line, run as a user would: --help and --version answer at
 // once, also where no display can be reached; a wrong argument gets one line on stderr and
 // status 2, with no window; Qt's own options are left for Qt.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <fstream>
+#include <chrono>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/run_program.h"
 
 extern char** environ;
 
@@ -26,13 +20,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string readWhole(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The environment with no display to reach: no X11 or Wayland address, and the X11
 // platform asked for, so that Qt cannot fall back on another.
@@ -49,60 +36,23 @@ std::vector<std::string> withoutDisplay() {
     return env;
 }
 
-constexpr int kAnswerTimeoutMs = 10000;
+constexpr std::chrono::milliseconds kAnswerTimeout{10000};
 
 Outcome runZovi(const std::vector<std::string>& args, bool noDisplay) {
-    std::string name = "zovi-command-line-" + std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) {
-        c = c == '/' ? '_' : c;
-    }
-    const std::string outPath = ::testing::TempDir() + name + ".out";
-    const std::string errPath = ::testing::TempDir() + name + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> argv = {const_cast<char*>(ZOVI_EXE)};
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
     const std::vector<std::string> env = withoutDisplay();
-    std::vector<char*> envp;
-    for (const std::string& entry : env) {
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    }
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    Outcome run;
-    const int spawned = posix_spawn(&pid, ZOVI_EXE, &actions, nullptr, argv.data(),
-                                    noDisplay ? envp.data() : environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << ZOVI_EXE;
-        return run;
-    }
     // A zovi that started the game instead of answering would run on: it is stopped.
-    int status = 0;
-    for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
-        if (waited > kAnswerTimeoutMs) {
-            ADD_FAILURE() << "zovi did not end: it started the game";
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        ::usleep(10000);
+    support::RunOptions options;
+    options.environment = noDisplay ? &env : nullptr;
+    options.timeout = kAnswerTimeout;
+    const support::ProgramRun run = support::runProgram(ZOVI_EXE, args, options);
+    if (!run.started) {
+        ADD_FAILURE() << "cannot start " << ZOVI_EXE;
+        return {};
     }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readWhole(outPath);
-    run.err = readWhole(errPath);
-    ::unlink(outPath.c_str());
-    ::unlink(errPath.c_str());
-    return run;
+    if (run.timedOut) {
+        ADD_FAILURE() << "zovi did not end: it started the game";
+    }
+    return {run.status, run.out, run.err};
 }
 
 enum class Stream { Out, Err };

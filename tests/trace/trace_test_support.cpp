@@ -1,40 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "trace_test_support.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
 
 #include "playfield/layout.h"
+#include "support/run_program.h"
 #include "tools/trace_session.h"
-
-extern char** environ;
 
 namespace trace::testing {
 
 namespace {
-
-std::string scratchPath(const std::string& suffix) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
-                                       : std::string("trace");
-    for (char& c : name) {
-        if (c == '/')
-            c = '_';
-    }
-    return ::testing::TempDir() + "zovi-trace-" + name + "-" + std::to_string(::getpid()) + suffix;
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
 
 void expectKeys(const Json& object, const std::vector<std::string>& keys,
                 const std::string& where) {
@@ -75,63 +52,15 @@ Outcome runInProcess(const std::string& script) {
 }
 
 Outcome runExecutable(const std::string& script, const std::vector<std::string>& args, Stdout to) {
-    const std::string inPath = scratchPath(".in");
-    const std::string outPath = scratchPath(".out");
-    const std::string errPath = scratchPath(".err");
-    writeFile(inPath, script);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    int pipeEnds[2] = {-1, -1};
-    switch (to) {
-        case Stdout::File:
-            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            break;
-        case Stdout::FullDisk:
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-            break;
-        case Stdout::ClosedPipe:
-            if (::pipe(pipeEnds) != 0) {
-                ADD_FAILURE() << "no pipe";
-                return {};
-            }
-            ::close(pipeEnds[0]);  // nobody will ever read
-            posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-            posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-            break;
-    }
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> argv = {const_cast<char*>(ZOVI_TRACE_EXE)};
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    // An ignored signal stays ignored in the child.
-    const auto previousPipeAction = ::signal(SIGPIPE, to == Stdout::ClosedPipe ? SIG_IGN : SIG_DFL);
-    pid_t pid = 0;
-    Outcome run;
-    const int spawned = posix_spawn(&pid, ZOVI_TRACE_EXE, &actions, nullptr, argv.data(), environ);
-    ::signal(SIGPIPE, previousPipeAction);
-    posix_spawn_file_actions_destroy(&actions);
-    if (pipeEnds[1] >= 0) {
-        ::close(pipeEnds[1]);
-    }
-    if (spawned != 0) {
+    support::RunOptions options;
+    options.input = script;
+    options.to = to;
+    const support::ProgramRun run = support::runProgram(ZOVI_TRACE_EXE, args, options);
+    if (!run.started) {
         ADD_FAILURE() << "cannot start " << ZOVI_TRACE_EXE;
-        return run;
+        return {};
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = to == Stdout::File ? readFile(outPath) : "";
-    run.err = readFile(errPath);
-    ::unlink(inPath.c_str());
-    ::unlink(outPath.c_str());
-    ::unlink(errPath.c_str());
-    return run;
+    return {run.status, run.out, run.err};
 }
 
 std::string readFile(const std::string& path) {

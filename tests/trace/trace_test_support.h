@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace trace::testing {
 
 // Singles parse to the nearest single, so a number compares exactly with what was stored.
@@ -20,9 +22,8 @@ struct Outcome {
     std::string err;
 };
 
-// Where the executable's standard output goes: a file that is read back, a full disk
-// (/dev/full), or a pipe whose reader has gone, with SIGPIPE ignored.
-enum class Stdout { File, FullDisk, ClosedPipe };
+// Where the executable's standard output goes (support/run_program.h).
+using Stdout = support::Stdout;
 
 Outcome runInProcess(const std::string& script);
 Outcome runExecutable(const std::string& script, const std::vector<std::string>& args = {},

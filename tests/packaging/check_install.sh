@@ -2,8 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Installs the game into a scratch DESTDIR under /usr, as a plain install does, and checks the
 # installed files the way a desktop and a software centre read them: desktop-file-validate,
-# appstreamcli, one id for all, the addresses the build was configured with and no other.
+# appstreamcli, one id for all, the addresses the build was configured with and no other, each
+# file in the folder the build was configured with (CMAKE_INSTALL_BINDIR, ...), and the desktop
+# entry naming the installed binary by its full path.
 # Usage: check_install.sh BUILD_DIR SCRATCH_DIR VERSION APP_ID_PROGRAM HAS_BINARY(0|1)
+#                         BINDIR DATADIR MANDIR DOCDIR
+# (the build's CMAKE_INSTALL_BINDIR, ...: relative to the prefix, or absolute)
 set -euo pipefail
 
 build_dir=$1
@@ -11,6 +15,7 @@ scratch=$2
 version=$3
 app_id_program=$4
 has_binary=$5
+declare -A install_dirs=([BINDIR]=$6 [DATADIR]=$7 [MANDIR]=$8 [DOCDIR]=$9)
 
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -21,22 +26,29 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 DESTDIR="$scratch" cmake --install "$build_dir" --component game --prefix /usr >"$scratch.log" ||
     fail "cmake --install failed: $(cat "$scratch.log")"
-root=$scratch/usr
+# dir NAME: the installed folder the build chose for NAME (BINDIR, DATADIR, ...), under /usr.
+dir() {
+    local value=${install_dirs[$1]}
+    [[ $value == /* ]] || value=/usr/$value
+    echo "$value"
+}
 
 app_id=$("$app_id_program")
 [[ $app_id == *.*.* ]] || fail "the window's application id '$app_id' is not reverse-DNS"
 
-desktop=$root/share/applications/$app_id.desktop
-icon=$root/share/icons/hicolor/scalable/apps/$app_id.svg
-metainfo=$root/share/metainfo/$app_id.metainfo.xml
-manual=$root/share/man/man6/zovi.6.gz
-expected=("$desktop" "$icon" "$metainfo" "$root/share/doc/zovi/copyright" "$manual")
-[[ $has_binary == 1 ]] && expected+=("$root/bin/zovi")
+binary=$(dir BINDIR)/zovi
+data=$scratch$(dir DATADIR)
+desktop=$data/applications/$app_id.desktop
+icon=$data/icons/hicolor/scalable/apps/$app_id.svg
+metainfo=$data/metainfo/$app_id.metainfo.xml
+manual=$scratch$(dir MANDIR)/man6/zovi.6.gz
+expected=("$desktop" "$icon" "$metainfo" "$scratch$(dir DOCDIR)/copyright" "$manual")
+[[ $has_binary == 1 ]] && expected+=("$scratch$binary")
 for f in "${expected[@]}"; do
     [[ -f $f ]] || fail "not installed: ${f#"$scratch"}"
 done
 if [[ $has_binary == 1 ]]; then
-    [[ -x $root/bin/zovi ]] || fail "/usr/bin/zovi is not executable"
+    [[ -x $scratch$binary ]] || fail "$binary is not executable"
 fi
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects ${desktop#"$scratch"}"
@@ -48,7 +60,7 @@ appstreamcli validate-tree --no-net "$scratch" || fail "appstreamcli validate-tr
 # The menu entry must start the installed binary and show the installed icon.
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(key Name) == Zovi ]] || fail "desktop entry Name is '$(key Name)', not Zovi"
-[[ $(key Exec) == zovi ]] || fail "desktop entry Exec is '$(key Exec)', not zovi"
+[[ $(key Exec) == "$binary" ]] || fail "desktop entry Exec is '$(key Exec)', not $binary"
 [[ $(key Icon) == "$app_id" ]] || fail "desktop entry Icon is '$(key Icon)', not $app_id"
 [[ $(key Categories) == *Game\;*ArcadeGame\;* ]] ||
     fail "desktop entry Categories '$(key Categories)' lack Game;ArcadeGame;"

@@ -60,6 +60,10 @@ done
     fail "Recommends is '$(field Recommends)', not qt6-wayland"
 
 # Exactly the game's files, owned by root: nothing from the tests or the tools.
+pngs=()
+for side in "${icon_sizes[@]}"; do
+    pngs+=("./usr/share/icons/hicolor/${side}x$side/apps/org.zovi.Zovi.png")
+done
 expected=$(printf '%s\n' \
     ./usr/games/zovi \
     "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zovi/beep.so" \
@@ -67,8 +71,9 @@ expected=$(printf '%s\n' \
     ./usr/share/doc/zovi/changelog.gz \
     ./usr/share/doc/zovi/copyright \
     ./usr/share/icons/hicolor/scalable/apps/org.zovi.Zovi.svg \
+    "${pngs[@]}" \
     ./usr/share/man/man6/zovi.6.gz \
-    ./usr/share/metainfo/org.zovi.Zovi.metainfo.xml)
+    ./usr/share/metainfo/org.zovi.Zovi.metainfo.xml | sort)
 listing=$(dpkg-deb -c "$deb")
 files=$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)
 [[ $files == "$expected" ]] || fail "package files differ from the game's files:
@@ -82,6 +87,8 @@ no_placeholder "$scratch/root" "$scratch/control"
 
 bin=$scratch/root/usr/games/zovi
 [[ -x $bin ]] || fail "/usr/games/zovi is not executable in the package"
+exec_line=$(grep '^Exec=' "$scratch/root/usr/share/applications/org.zovi.Zovi.desktop")
+[[ $exec_line == Exec=/usr/games/zovi ]] || fail "the desktop entry has $exec_line, not /usr/games/zovi"
 kind=$(file -b "$bin")
 [[ $kind == ELF*", stripped"* ]] || fail "/usr/games/zovi is not a stripped ELF: $kind"
 # Qt and everything else come from /usr/lib: a run path would be a leftover of the build tree.
@@ -93,6 +100,8 @@ fi
 # The changelog's newest entry is this version, signed by the package's maintainer; the
 # metadata holds the addresses the build was given, and still validates.
 gzip -dc "$scratch/root/usr/share/doc/zovi/changelog.gz" >"$scratch/changelog"
+check_own_text "$scratch/changelog" "$scratch/root/usr/share/doc/zovi/copyright"
+check_icons "$scratch/root/usr/share/icons/hicolor" org.zovi.Zovi
 entry_version=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
 entry_maintainer=$(dpkg-parsechangelog -l "$scratch/changelog" -S Maintainer)
 [[ $entry_version == "$version" ]] || fail "the changelog's newest entry is $entry_version, not $version"

@@ -21,6 +21,7 @@ declare -A install_dirs=([BINDIR]=$6 [DATADIR]=$7 [MANDIR]=$8 [DOCDIR]=$9)
 source "$(dirname "$0")/common.sh"
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
+need file file
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -50,6 +51,9 @@ done
 if [[ $has_binary == 1 ]]; then
     [[ -x $scratch$binary ]] || fail "$binary is not executable"
 fi
+
+check_own_text "$scratch$(dir DOCDIR)/copyright"
+[[ $has_binary == 1 ]] && check_icons "$data/icons/hicolor" "$app_id"
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects ${desktop#"$scratch"}"
 appstreamcli validate --no-net "$metainfo" ||

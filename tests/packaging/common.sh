@@ -10,6 +10,28 @@ fail() {
 need() {
     command -v "$1" >/dev/null || fail "$1 is not installed (Debian package $2; make test installs it)"
 }
+# The fixed sizes of the PNG icons beside the SVG one, the icon theme's usual ones.
+# shellcheck disable=SC2034
+icon_sizes=(16 22 24 32 48 64 128 256)
+# check_icons APPS_ROOT APP_ID: under APPS_ROOT (share/icons/hicolor), each size's PNG icon is
+# there and of its folder's size.
+check_icons() {
+    local side png kind
+    for side in "${icon_sizes[@]}"; do
+        png=$1/${side}x$side/apps/$2.png
+        [[ -f $png ]] || fail "no ${side}x$side PNG icon"
+        kind=$(file -b "$png")
+        [[ $kind == "PNG image data, $side x $side,"* ]] || fail "the ${side}x$side icon is $kind"
+    done
+}
+# check_own_text FILE...: an installed text file begins with its own text, not a comment
+# meant for the build.
+check_own_text() {
+    local f
+    for f in "$@"; do
+        [[ $(head -c 1 "$f") != "#" ]] || fail "${f##*/} begins with a comment: $(head -n 1 "$f")"
+    done
+}
 # cache_value BUILD_DIR NAME: the value NAME has in that build's CMake cache.
 cache_value() {
     sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"

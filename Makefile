@@ -1,8 +1,13 @@
 # SPDX-License-Identifier: MIT
+# make, make all:   builds everything in build (the game, the tests and the tools); installs
+#                   nothing, and stops naming the Debian packages that are missing.
+# make deps:        installs what make test needs.
 # make run:         installs what building the game needs, builds and starts the game.
 # make test:        also installs what the tests and tools need, builds and runs every test.
 # make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
 # make dist:        the source release, zovi-<version>.tar.gz, in build-game.
+# Only deps, run, test and reliability install packages; each command installs only the
+# packages that are missing.
 
 # The Debian packages, one set per command; each set adds to the ones above it.
 # Building and running the game: the compiler, CMake and the Qt 6 libraries it links.
@@ -25,19 +30,44 @@ RELIABILITY_PACKAGES := \
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
+# Another apt-get may hold dpkg's lock for a while (an upgrade, a second make): wait for it.
+APT_GET := apt-get -o DPkg::Lock::Timeout=900
+
 .PHONY: all deps-game deps deps-reliability build test reliability run dist clean
 
+# The default goal, which debhelper runs when it finds a Makefile: a package build has no
+# network and no root, so it installs nothing.
 all: build
+
+# missing PACKAGES: a shell command that prints those of PACKAGES that are not installed.
+missing = for p in $(1); do \
+		dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed' || echo "$$p"; \
+	done
 
 # install_missing PACKAGES: installs those of PACKAGES that are not installed yet.
 define install_missing
-	@missing=$$(for p in $(1); do \
-		dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed' || echo "$$p"; \
-	done); \
+	@missing=$$($(call missing,$(1))); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
-		$(SUDO) apt-get update -q && \
-		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
+		if [ -n "$(SUDO)" ] && ! command -v $(SUDO) >/dev/null; then \
+			echo "Cannot install them: not root, and no sudo. As root: apt-get install" $$missing >&2; \
+			exit 1; \
+		fi; \
+		$(SUDO) $(APT_GET) update -q && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive $(APT_GET) install -y -q --no-install-recommends $$missing; \
+	fi
+endef
+
+# require_installed PACKAGES: stops, naming those of PACKAGES that are missing and how to
+# install them (make deps installs all of them). Off Debian (no dpkg-query) CMake says what
+# it lacks.
+define require_installed
+	@command -v dpkg-query >/dev/null || exit 0; \
+	missing=$$($(call missing,$(1))); \
+	if [ -n "$$missing" ]; then \
+		echo "Missing Debian packages:" $$missing >&2; \
+		echo "'make deps' installs them, or: sudo apt-get install" $$missing >&2; \
+		exit 1; \
 	fi
 endef
 
@@ -51,11 +81,17 @@ deps:
 deps-reliability:
 	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES) $(RELIABILITY_PACKAGES))
 
-build: deps
+define build_default
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
+endef
 
-test: build
+build:
+	$(call require_installed,$(GAME_PACKAGES) $(TEST_PACKAGES))
+	$(build_default)
+
+test: deps
+	$(build_default)
 	ctest --preset default -j $(JOBS)
 
 # make reliability (CI runs it after make test): every test again under AddressSanitizer
@@ -78,8 +114,8 @@ run: deps-game
 	./build-game/app/zovi
 
 # The source release build-game/zovi-<version>.tar.gz: the files git tracks.
-dist: deps-game
-	$(call install_missing,git)
+dist:
+	$(call require_installed,$(GAME_PACKAGES) git)
 	cmake --preset game
 	cmake --build --preset game --target dist
 

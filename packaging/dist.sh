@@ -11,13 +11,17 @@ source_dir=$1
 version=$2
 output_dir=$3
 
+not_a_checkout() {
+    echo "dist: $source_dir is not a git checkout, so which files are tracked is unknown" >&2
+    exit 3
+}
+# The top of a checkout holds .git (a folder, or a file in a worktree): without it this is no
+# checkout, whether git is installed or not, as in an unpacked release.
+[[ -e $source_dir/.git ]] || not_a_checkout
 command -v git >/dev/null || { echo "dist: git is not installed" >&2; exit 1; }
 # A release unpacked inside some other checkout must not pick up that checkout's files.
 top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null || true)
-if [[ $top != "$(cd "$source_dir" && pwd -P)" ]]; then
-    echo "dist: $source_dir is not a git checkout, so which files are tracked is unknown" >&2
-    exit 3
-fi
+[[ $top == "$(cd "$source_dir" && pwd -P)" ]] || not_a_checkout
 
 # Tracked files deleted from the working tree are not part of it.
 files=()

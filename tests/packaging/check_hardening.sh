@@ -9,7 +9,8 @@
 # such a call depends on its code, not on its flags, so hardening-check's fortify verdict on
 # it proves nothing either way. What is required instead:
 #  - the probe, built with the project's flags, holds a checked call (the flags work), and
-#  - every object of the zovi target was compiled with -D_FORTIFY_SOURCE=2 (they reach it).
+#  - every object of the zovi target was compiled with -D_FORTIFY_SOURCE=2, or the stronger 3
+#    where the caller's flags chose it (they reach it).
 # Fortify needs the optimiser, so a Debug build requires neither. Control-flow protection
 # is not part of Debian 12's default hardening and is not required.
 set -euo pipefail
@@ -44,8 +45,8 @@ $report"
 if [[ -n $zovi ]]; then
     commands=$(grep '"command":.*CMakeFiles/zovi\.dir/' "$compile_commands" || true)
     [[ -n $commands ]] || fail "no compile command of the zovi target in $compile_commands"
-    unfortified=$(grep -v -- '-D_FORTIFY_SOURCE=2' <<<"$commands" || true)
-    [[ -z $unfortified ]] || fail "zovi sources compiled without -D_FORTIFY_SOURCE=2:
+    unfortified=$(grep -vE -- '-D_FORTIFY_SOURCE=[23]( |$)' <<<"$commands" || true)
+    [[ -z $unfortified ]] || fail "zovi sources compiled without -D_FORTIFY_SOURCE=2 or 3:
 $unfortified"
 fi
 echo "hardened"

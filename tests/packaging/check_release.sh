@@ -3,7 +3,8 @@
 # Builds the game as a packager gets it: from the source release (packaging/dist.sh's tarball,
 # which must hold exactly the tracked files), alone, with GoogleTest, Google Benchmark and
 # nlohmann-json hidden from CMake as if they were not installed, and with a packager's
-# addresses set. The Debian package test packages this build (SCRATCH_DIR/build).
+# addresses set. The Debian package test packages this build (SCRATCH_DIR/build); the
+# distribution tests build that tree again, which SCRATCH_DIR/tree names.
 # Outside a git checkout (an unpacked release) it builds the source tree itself.
 # Usage: check_release.sh SOURCE_DIR SCRATCH_DIR VERSION
 set -euo pipefail
@@ -61,4 +62,5 @@ cmake --build "$build" -j "$(nproc)" >"$scratch/build.log" 2>&1 ||
 $(tail -n 30 "$scratch/build.log")"
 [[ -x $build/app/zovi ]] || fail "the build made no app/zovi"
 [[ ! -e $build/tools/zovi-trace ]] || fail "zovi-trace was built without nlohmann-json"
+echo "$tree" >"$scratch/tree"
 echo "the game alone builds from $tree"

@@ -32,6 +32,23 @@ check_own_text() {
         [[ $(head -c 1 "$f") != "#" ]] || fail "${f##*/} begins with a comment: $(head -n 1 "$f")"
     done
 }
+# path_without DIR TOOL...: makes DIR a folder of links to every program on PATH but the
+# TOOLs, so that PATH=DIR is the same PATH as if those were not installed.
+path_without() {
+    local dir=$1 entry program name
+    local -a entries
+    shift
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    IFS=: read -ra entries <<<"$PATH"
+    for entry in "${entries[@]}"; do
+        for program in "$entry"/*; do
+            name=${program##*/}
+            [[ -x $program && ! -d $program && ! -e $dir/$name ]] || continue
+            [[ " $* " == *" $name "* ]] || ln -s "$program" "$dir/$name"
+        done
+    done
+}
 # cache_value BUILD_DIR NAME: the value NAME has in that build's CMake cache.
 cache_value() {
     sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"

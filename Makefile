@@ -3,6 +3,7 @@
 # make test:        also installs what the tests and tools need, builds and runs every test.
 # make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
 # make dist:        the source release, zovi-<version>.tar.gz, in build-game.
+# make cross:       zovi-trace for i386, aarch64, s390x and 32-bit Windows, under the trace tests.
 
 # The Debian packages, one set per command; each set adds to the ones above it.
 # Building and running the game: the compiler, CMake and the Qt 6 libraries it links.
@@ -20,11 +21,17 @@ TEST_PACKAGES := \
 # The sanitizer builds and the fuzzers: clang and its runtime libraries.
 RELIABILITY_PACKAGES := \
 	clang libclang-rt-14-dev
+# The cross check: Debian's cross compilers, qemu-user for aarch64 and s390x, and wine for
+# Windows (wine32 is an i386 package, so the machine must take i386 packages).
+CROSS_PACKAGES := \
+	g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user \
+	g++-mingw-w64-i686-posix wine wine32:i386
+CROSS_TARGETS := i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu i686-w64-mingw32
 
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps-game deps deps-reliability build test reliability run dist clean
+.PHONY: all deps-game deps deps-reliability deps-cross build test reliability cross run dist clean
 
 all: build
 
@@ -50,6 +57,10 @@ deps:
 deps-reliability:
 	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES) $(RELIABILITY_PACKAGES))
 
+deps-cross:
+	@dpkg --print-foreign-architectures | grep -qx i386 || $(SUDO) dpkg --add-architecture i386
+	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES) $(CROSS_PACKAGES))
+
 build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
@@ -69,6 +80,14 @@ reliability: deps-reliability
 	cmake --preset fuzz -DZOVI_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz/fuzz -j $(JOBS) --output-on-failure
+
+# make cross (CI runs it after make reliability): zovi-trace built for each of CROSS_TARGETS
+# in build-cross/, then run by this machine's trace tests: the golden scripts and every
+# script case must give the same bytes as here (tests/trace/cross_check.sh).
+cross: deps-cross
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target zovi_trace_tests
+	tests/trace/cross_check.sh . build/tests/trace/zovi_trace_tests build-cross $(CROSS_TARGETS)
 
 # The game alone, in build-game: none of the test packages are needed.
 run: deps-game

@@ -65,8 +65,13 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
+# Then the game without its window's X11 fixes, as where libxcb is absent, in build-no-x11:
+# the window's tests offscreen, on Wayland and on Qt's own X11 support.
 test: build
 	ctest --preset default -j $(JOBS)
+	cmake --preset no-x11
+	cmake --build --preset no-x11 -j $(JOBS)
+	ctest --preset no-x11 -j $(JOBS)
 
 # make reliability (CI runs it after make test): every test again under AddressSanitizer
 # and UndefinedBehaviorSanitizer in build-asan, then each fuzzer for FUZZ_SECONDS from its

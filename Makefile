@@ -6,7 +6,8 @@
 # make test:        also installs what the tests and tools need, builds and runs every test.
 # make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
 # make dist:        the source release, zovi-<version>.tar.gz, in build-game.
-# Only deps, run, test and reliability install packages; each command installs only the
+# make cross:       zovi-trace for i386, aarch64, s390x and 32-bit Windows, under the trace tests.
+# Only deps, run, test, reliability and cross install packages; each command installs only the
 # packages that are missing.
 
 # The Debian packages, one set per command; each set adds to the ones above it.
@@ -26,6 +27,12 @@ TEST_PACKAGES := \
 # The sanitizer builds and the fuzzers: clang and its runtime libraries.
 RELIABILITY_PACKAGES := \
 	clang libclang-rt-14-dev
+# The cross check: Debian's cross compilers, qemu-user for aarch64 and s390x, and wine for
+# Windows (wine32 is an i386 package, so the machine must take i386 packages).
+CROSS_PACKAGES := \
+	g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user \
+	g++-mingw-w64-i686-posix wine wine32:i386
+CROSS_TARGETS := i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu i686-w64-mingw32
 
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -33,7 +40,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Another apt-get may hold dpkg's lock for a while (an upgrade, a second make): wait for it.
 APT_GET := apt-get -o DPkg::Lock::Timeout=900
 
-.PHONY: all deps-game deps deps-reliability build test reliability run dist clean
+.PHONY: all deps-game deps deps-reliability deps-cross build test reliability cross run dist clean
 
 # The default goal, which debhelper runs when it finds a Makefile: a package build has no
 # network and no root, so it installs nothing.
@@ -81,6 +88,10 @@ deps:
 deps-reliability:
 	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES) $(RELIABILITY_PACKAGES))
 
+deps-cross:
+	@dpkg --print-foreign-architectures | grep -qx i386 || $(SUDO) dpkg --add-architecture i386
+	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES) $(CROSS_PACKAGES))
+
 define build_default
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
@@ -90,9 +101,14 @@ build:
 	$(call require_installed,$(GAME_PACKAGES) $(TEST_PACKAGES))
 	$(build_default)
 
+# Every test in build; then the game without its window's X11 fixes, as where libxcb is
+# absent, in build-no-x11: the window's tests offscreen, on Wayland and on Qt's own X11 support.
 test: deps
 	$(build_default)
 	ctest --preset default -j $(JOBS)
+	cmake --preset no-x11
+	cmake --build --preset no-x11 -j $(JOBS)
+	ctest --preset no-x11 -j $(JOBS)
 
 # make reliability (CI runs it after make test): every test again under AddressSanitizer
 # and UndefinedBehaviorSanitizer in build-asan, then each fuzzer for FUZZ_SECONDS from its
@@ -106,6 +122,14 @@ reliability: deps-reliability
 	cmake --preset fuzz -DZOVI_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz/fuzz -j $(JOBS) --output-on-failure
+
+# make cross (CI runs it after make reliability): zovi-trace built for each of CROSS_TARGETS
+# in build-cross/, then run by this machine's trace tests: the golden scripts and every
+# script case must give the same bytes as here (tests/trace/cross_check.sh).
+cross: deps-cross
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target zovi_trace_tests
+	tests/trace/cross_check.sh . build/tests/trace/zovi_trace_tests build-cross $(CROSS_TARGETS)
 
 # The game alone, in build-game: none of the test packages are needed.
 run: deps-game

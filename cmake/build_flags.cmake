@@ -86,6 +86,15 @@ function(zovi_add_build_flags)
         endif()
     endforeach()
 
+    # On Windows the C library has no stack protector: GCC's libssp is linked in, and
+    # everything statically, so that an executable needs no DLL of the compiler's beside it.
+    if(WIN32)
+        if(protected_configs)
+            add_link_options(-fstack-protector-strong)
+        endif()
+        add_link_options(-static)
+    endif()
+
     # The linker's part, where the linker takes -z (ELF): read-only relocations, bound at start.
     if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
         if(NOT link_flags MATCHES "relro")

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/exact_floats.h"
 #include "playfield/runtime_error.h"
 
 namespace game {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/exact_floats.h"
+
 namespace trace {
 
 namespace {

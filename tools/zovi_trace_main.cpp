@@ -4,6 +4,11 @@
 #include <iostream>
 #include <string_view>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "tools/trace_session.h"
 
 namespace {
@@ -26,6 +31,13 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Scripts and output are bytes, as on every other system: lines end in "\n" both ways,
+    // and a Ctrl-Z in a script is data, not the end of the input.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     std::ios::sync_with_stdio(false);
     if (argc > 1) {
         const std::string_view first = argv[1];

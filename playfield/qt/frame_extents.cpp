@@ -20,7 +20,7 @@ QMargins frameExtentsToMargins(const std::array<uint32_t, 4>& extents, double de
     return {logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3])};
 }
 
-#if QT_CONFIG(xcb)
+#if ZOVI_X11
 
 namespace {
 
@@ -166,7 +166,7 @@ std::optional<QMargins> FrameExtentsRequest::answer(std::chrono::milliseconds ti
     }
 }
 
-#else  // Qt built without X11 support
+#else  // no X11 support in Qt or in this build
 
 struct FrameExtentsRequest::Pending {};
 

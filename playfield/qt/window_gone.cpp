@@ -21,7 +21,7 @@ WindowGoneWatch::~WindowGoneWatch() {
 // DestroyNotify event for it. Every event goes on to Qt as before.
 bool WindowGoneWatch::nativeEventFilter(const QByteArray& eventType, void* message,
                                         qintptr* /*result*/) {
-#if QT_CONFIG(xcb)
+#if ZOVI_X11
     if (gone_ || eventType != "xcb_generic_event_t") {
         return false;
     }

@@ -28,7 +28,7 @@ QPoint desktopPlace(float left, int32_t top, const QPoint& screenOrigin, const Q
 }
 
 std::optional<QSize> x11RootWindowSize(QWidget& window) {
-#if QT_CONFIG(xcb)
+#if ZOVI_X11
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {
         return std::nullopt;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The few requests the desktop runtime sends the X server itself, beside Qt: the connection
 // Qt's X11 platform opened, and ownership of the replies libxcb hands over to be freed.
-// Only where Qt has X11 support (QT_CONFIG(xcb)).
+// ZOVI_X11 is 1 where they are built: Qt has X11 support (QT_CONFIG(xcb)) and the build found
+// libxcb and was not told to leave X11 out (ZOVI_WITH_XCB, playfield/qt/CMakeLists.txt).
+// Elsewhere the X11 fixes of the window are left out, and each asks and changes nothing.
 #pragma once
 
 #include <cstdlib>
@@ -9,7 +11,16 @@
 
 #include <QGuiApplication>
 
+#if defined(ZOVI_WITH_XCB)
 #if QT_CONFIG(xcb)
+#define ZOVI_X11 1
+#endif
+#endif
+#ifndef ZOVI_X11
+#define ZOVI_X11 0
+#endif
+
+#if ZOVI_X11
 #include <xcb/xcb.h>
 
 namespace playfield::qt {

@@ -29,7 +29,6 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include "game/form1.h"
 #include "game/numeric.h"
@@ -38,6 +37,7 @@
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_runtime.h"
 #include "playfield/qt/scale_transform.h"
+#include "playfield/qt/x11.h"
 #include "playfield/runtime_error.h"
 #include "qt_test_support.h"
 
@@ -471,6 +471,7 @@ TEST_F(WindowTest, MaximisedDuringAGameComesBackAtItsSizeAndPlaysOn) {
     EXPECT_TRUE(playing());
 }
 
+#if ZOVI_X11
 // Another X11 client destroying the window, as the X server reports it to the game: the
 // program ends as for a closed window. Another window's end changes nothing.
 TEST_F(WindowTest, WindowDestroyedFromOutsideEndsTheProgram) {
@@ -491,6 +492,7 @@ TEST_F(WindowTest, WindowDestroyedFromOutsideEndsTheProgram) {
     EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
     EXPECT_EQ(runtime.exitStatus(), 0);
 }
+#endif
 
 TEST_F(WindowTest, KeysGoToTheFocusedButtonNotToTheGame) {
     ASSERT_EQ(QApplication::focusWidget(), &window().playButton());

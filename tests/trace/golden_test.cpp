@@ -49,7 +49,9 @@ TEST_P(GoldenScript, MatchesTheHandWorkedLines) {
 
 INSTANTIATE_TEST_SUITE_P(Trace, GoldenScript,
                          ::testing::Values("serve_and_paddle_hit", "three_lost_balls",
-                                           "overflow_error", "input_forms_and_fixtures"));
+                                           "overflow_error", "input_forms_and_fixtures",
+                                           "deflection_ties", "paddle_bottom_rounded",
+                                           "subnormal_positions"));
 
 }  // namespace
 }  // namespace trace::testing

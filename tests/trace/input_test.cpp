@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The script language of zovi-trace, run in-process: what is bad input and how it is
-// reported, which number forms are taken and how singles are written back, captions, and
-// the executable answering each line before it reads the next.
+// The script language of zovi-trace, run in-process (or through a cross-built executable:
+// trace_test_support.h): what is bad input and how it is reported, which number forms are
+// taken and how singles are written back, captions, and the executable answering each line
+// before it reads the next.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "trace_test_support.h"
 
@@ -40,7 +42,7 @@ class BadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, StopsWithOneMessageAndNoLineForIt) {
     const BadCase& c = GetParam();
-    const Outcome run = runInProcess(c.script);
+    const Outcome run = runScript(c.script);
     EXPECT_EQ(run.exit, 2);
     const std::vector<Json> lines = parseLines(run.out);
     ASSERT_EQ(lines.size(), c.shown) << run.out;
@@ -122,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The value stored, read back from the output, for `set shpBall.Left TEXT`.
 float storedLeft(const std::string& text, std::string* printed = nullptr) {
-    const Outcome run = runInProcess("set shpBall.Left " + text + "\n");
+    const Outcome run = runScript("set shpBall.Left " + text + "\n");
     EXPECT_EQ(run.exit, 0) << text << ": " << run.err;
     const std::vector<Json> lines = parseLines(run.out);
     if (lines.size() != 1) {
@@ -180,7 +182,7 @@ TEST(TraceNumbers, SinglesAreWrittenInTheirShortestForm) {
 }
 
 TEST(TraceNumbers, IntegerBoundsAreAccepted) {
-    const Outcome run = runInProcess(
+    const Outcome run = runScript(
         "set ballStepY -32768\nset ballNumber 32767\nset Timer1.Interval -2147483648\n"
         "rnd 0 0.5\nload\nkeydown -32768 32767\ntick 0002147483647\nset ballStepX 0007\n");
     EXPECT_EQ(run.exit, 0) << run.err;
@@ -206,9 +208,10 @@ TEST(TraceCaptions, KeepTheRestOfTheLineExactly) {
         {"set Label1.Caption # not a comment", "# not a comment"},
         {"set Label1.Caption Ball  3 \r", "Ball  3 "},
         {"  set \t Label1.Caption caf\xc3\xa9 ", "caf\xc3\xa9 "},
+        {"set Label1.Caption Ctrl-Z \x1a is data", "Ctrl-Z \x1a is data"},
     };
     for (const auto& c : cases) {
-        const Outcome run = runInProcess(std::string(c.line) + "\n");
+        const Outcome run = runScript(std::string(c.line) + "\n");
         ASSERT_EQ(run.exit, 0) << c.line << ": " << run.err;
         const std::vector<Json> lines = parseLines(run.out);
         ASSERT_EQ(lines.size(), 1u);
@@ -305,9 +308,14 @@ TEST(TraceExecutable, AnswersEachLineBeforeReadingTheNext) {
     posix_spawn_file_actions_adddup2(&actions, fromTool[1], 1);
     posix_spawn_file_actions_addclose(&actions, toTool[1]);
     posix_spawn_file_actions_addclose(&actions, fromTool[0]);
-    char* argv[] = {const_cast<char*>(ZOVI_TRACE_EXE), nullptr};
+    const std::vector<std::string> command = traceCommand();
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, ZOVI_TRACE_EXE, &actions, nullptr, argv, environ), 0);
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(toTool[0]);
     ::close(fromTool[1]);

@@ -2,6 +2,7 @@
 #include "trace_test_support.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -51,16 +52,57 @@ Outcome runInProcess(const std::string& script) {
     return run;
 }
 
+namespace {
+
+const char* otherExecutable() {
+    const char* path = std::getenv("ZOVI_TRACE_EXECUTABLE");
+    return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> traceCommand() {
+    const char* other = otherExecutable();
+    if (other == nullptr) {
+        return {ZOVI_TRACE_EXE};
+    }
+    std::vector<std::string> words;
+    if (const char* emulator = std::getenv("ZOVI_TRACE_EMULATOR")) {
+        std::istringstream in(emulator);
+        for (std::string word; in >> word;) {
+            words.push_back(word);
+        }
+    }
+    words.emplace_back(other);
+    return words;
+}
+
 Outcome runExecutable(const std::string& script, const std::vector<std::string>& args, Stdout to) {
     support::RunOptions options;
     options.input = script;
     options.to = to;
-    const support::ProgramRun run = support::runProgram(ZOVI_TRACE_EXE, args, options);
+    std::vector<std::string> words = traceCommand();
+    words.insert(words.end(), args.begin(), args.end());
+    const std::string program = words.front();
+    words.erase(words.begin());
+    const support::ProgramRun run = support::runProgram(program, words, options);
     if (!run.started) {
-        ADD_FAILURE() << "cannot start " << ZOVI_TRACE_EXE;
+        ADD_FAILURE() << "cannot start " << program;
         return {};
     }
     return {run.status, run.out, run.err};
+}
+
+Outcome runScript(const std::string& script) {
+    if (otherExecutable() == nullptr) {
+        return runInProcess(script);
+    }
+    const Outcome there = runExecutable(script);
+    const Outcome here = runInProcess(script);
+    EXPECT_EQ(there.exit, here.exit) << script;
+    EXPECT_EQ(there.out, here.out) << script;
+    EXPECT_EQ(there.err, here.err) << script;
+    return there;
 }
 
 std::string readFile(const std::string& path) {

@@ -2,6 +2,11 @@
 // Helpers for the trace tests: running a script in-process or through the real
 // executable, reading its JSON lines with singles kept as singles, checking that a line
 // has every key of the output and nothing else, and comparing lines as JSON values.
+//
+// The executable is the one this build made, unless the environment names another:
+// ZOVI_TRACE_EXECUTABLE, a zovi-trace built for another machine, and ZOVI_TRACE_EMULATOR,
+// the command that runs it here (blank-separated words, each program with its full path;
+// empty or unset: run it directly). So these tests check a cross build (make cross).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -28,6 +33,12 @@ using Stdout = support::Stdout;
 Outcome runInProcess(const std::string& script);
 Outcome runExecutable(const std::string& script, const std::vector<std::string>& args = {},
                       Stdout to = Stdout::File);
+// A script's case: in-process, or through the executable the environment names, which must
+// then also give the same bytes and status as this build's in-process run.
+Outcome runScript(const std::string& script);
+
+// The words that start the executable: the emulator's, then the executable's path.
+std::vector<std::string> traceCommand();
 
 // One JSON value per output line; fails the test on a line that does not parse.
 std::vector<Json> parseLines(const std::string& out);

@@ -17,11 +17,13 @@ GAME_PACKAGES := \
 	qt6-base-dev qt6-multimedia-dev qt6-svg-dev libxcb1-dev
 # The tests, zovi-trace, the benchmarks, the packaging checks and the lint (.ci/lint); weston
 # and Qt's Wayland plugin (which the game's package recommends) for the window on Wayland; dex
-# to start the installed desktop entry as a menu does.
+# to start the installed desktop entry as a menu does; Qt's private headers and, for the real
+# game, the accessibility bus and pyatspi: what a screen reader hears.
 TEST_PACKAGES := \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
 	xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox pulseaudio \
 	weston qt6-wayland dex \
+	dbus at-spi2-core python3-pyatspi qt6-base-private-dev \
 	desktop-file-utils appstream devscripts dpkg-dev file lintian \
 	valgrind python3 git clang-format shellcheck
 # The sanitizer builds and the fuzzers: clang and its runtime libraries.

@@ -91,6 +91,7 @@ FieldWindow::FieldWindow(const Form& form)
       form_(form),
       exitButton_(this),
       playButton_(this) {
+    installFieldAccessibility();  // before anything asks Qt for the window's interface
     setWindowTitle(
         QString::fromUtf8(kWindow.title.data(), static_cast<qsizetype>(kWindow.title.size())));
     setFixedSize(clientSizePixels());
@@ -102,6 +103,7 @@ FieldWindow::FieldWindow(const Form& form)
         button->installEventFilter(this);  // see eventFilter: no arrows on a button
         button->hide();
     }
+    describeButtons(playButton_, exitButton_);
     followTabOrder();
 }
 
@@ -128,17 +130,14 @@ void FieldWindow::followTabOrder() {
 }
 
 void FieldWindow::syncWithObjects() {
-    syncButton(exitButton_, form_.cmdExit);
-    syncButton(playButton_, form_.cmdNewGame);
-    if (!buttonHoldsFocus()) {
-        setFocus(Qt::OtherFocusReason);
-    }
+    bool labelDrawnAnew = false;
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         const LayoutRow& row = kLayout[i];
         const Placed* object = nullptr;
         const std::string* caption = nullptr;
+        const Label* label = nullptr;
         if (row.kind == ObjectKind::Label) {
-            const Label* label = form_.label(row.name);
+            label = form_.label(row.name);
             object = label;
             caption = &label->Caption;
         } else if (row.kind == ObjectKind::Rectangle || row.kind == ObjectKind::Circle) {
@@ -159,6 +158,19 @@ void FieldWindow::syncWithObjects() {
             drawn.caption = *caption;
         }
         drawn.area = area;
+        if (label != nullptr) {
+            speech_.labelChanged(*this, i, *label);
+            labelDrawnAnew = true;
+        }
+    }
+    // What came up on the field is spoken before the buttons come back and take the focus.
+    if (labelDrawnAnew) {
+        speech_.announce(*this);
+    }
+    syncButton(exitButton_, form_.cmdExit);
+    syncButton(playButton_, form_.cmdNewGame);
+    if (!buttonHoldsFocus()) {
+        setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The game's window: draws the shapes and labels straight from the form's objects, holds
 // the two buttons as real push buttons, and passes on the keys the window itself receives.
-// It changes no object: the runtime delivers what it reports to the form's handlers.
+// Screen readers find the painted labels through it (field_accessibility.h). It changes no
+// object: the runtime delivers what it reports to the form's handlers.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 
 #include "playfield/form.h"
 #include "playfield/layout.h"
+#include "playfield/qt/field_accessibility.h"
 
 namespace playfield::qt {
 
@@ -27,11 +29,15 @@ public:
 
     QPushButton& exitButton() { return exitButton_; }
     QPushButton& playButton() { return playButton_; }
+    // For the window's accessible interface (field_accessibility.h).
+    const Form& form() const { return form_; }
+    const LabelSpeech& speech() const { return speech_; }
 
     // Brings the buttons in line with their objects (shown, caption, place), moves the
     // keyboard to the window when no shown button can hold it, and asks for a repaint of
     // what changed: the old and the new place of each shape or label that moved, appeared,
-    // went or changed its caption.
+    // went or changed its caption. A screen reader hears of each label drawn anew, and what
+    // came up on the field is announced before the buttons come back.
     void syncWithObjects();
 
 signals:
@@ -70,6 +76,7 @@ private:
     const Form& form_;
     std::array<Drawn, kLayout.size()> drawn_{};
     bool painted_ = false;
+    LabelSpeech speech_;
     QPushButton exitButton_;
     QPushButton playButton_;
 };

@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: MIT
+#include "playfield/qt/field_accessibility.h"
+
+#include <algorithm>
+#include <variant>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLatin1String>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+
+#include "playfield/qt/field_window.h"
+#include "playfield/qt/scale_transform.h"
+
+namespace playfield::qt {
+
+namespace {
+
+constexpr std::size_t kLabelCount = static_cast<std::size_t>(
+    std::count_if(kLayout.begin(), kLayout.end(),
+                  [](const LayoutRow& row) { return row.kind == ObjectKind::Label; }));
+
+// The labels' rows in tab order, which is also the order in which the field reads, left to
+// right: the ball's number, then "Game Over!".
+constexpr std::array<std::size_t, kLabelCount> labelRowsInTabOrder() {
+    std::array<std::size_t, kLabelCount> rows{};
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < kLayout.size(); ++i) {
+        if (kLayout[i].kind == ObjectKind::Label) {
+            rows[found++] = i;
+        }
+    }
+    std::sort(rows.begin(), rows.end(), [](std::size_t a, std::size_t b) {
+        return kLayout[a].tabIndex < kLayout[b].tabIndex;
+    });
+    return rows;
+}
+constexpr std::array<std::size_t, kLabelCount> kLabelRows = labelRowsInTabOrder();
+
+const Label& labelOf(const FieldWindow& window, std::size_t row) {
+    return window.form().*std::get<Label Form::*>(kLayout[row].member);
+}
+
+// A part of the field that is no widget: a child of the window's interface, valid while the
+// window lives.
+class FieldPart : public QAccessibleInterface {
+public:
+    explicit FieldPart(FieldWindow& window) : window_(&window) {}
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_->windowHandle(); }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(window_.data());
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+
+protected:
+    const FieldWindow& field() const { return *window_; }
+
+private:
+    QPointer<FieldWindow> window_;
+};
+
+// A painted label: named by what it says, showing while it is drawn.
+class LabelAccessible final : public FieldPart {
+public:
+    LabelAccessible(FieldWindow& window, std::size_t row) : FieldPart(window), row_(row) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? spokenText(labelOf(field(), row_)) : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !isShown(labelOf(field(), row_));
+        return state;
+    }
+    // The label's box on the screen.
+    QRect rect() const override {
+        const Label& label = labelOf(field(), row_);
+        const QRect area =
+            scaleToPixels()
+                .mapRect(QRectF(static_cast<double>(label.Left), static_cast<double>(label.Top),
+                                static_cast<double>(label.Width),
+                                static_cast<double>(label.Height)))
+                .toAlignedRect();
+        return {field().mapToGlobal(area.topLeft()), area.size()};
+    }
+
+private:
+    std::size_t row_;
+};
+
+// The notification that speaks the labels: named by the last announcement, and showing from
+// the first one on. It has no place of its own on the field.
+class AnnouncementAccessible final : public FieldPart {
+public:
+    using FieldPart::FieldPart;
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? field().speech().announcement() : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = field().speech().announcement().isEmpty();
+        return state;
+    }
+    QRect rect() const override { return {}; }
+};
+
+// The game's window: a frame named by its title. Its children are the labels in reading
+// order, the buttons (the widget's own children), and last the notification. The cache
+// holds the parts; they go with the window's interface, which goes with the window.
+class FieldAccessible final : public QAccessibleWidget {
+public:
+    explicit FieldAccessible(FieldWindow& window)
+        : QAccessibleWidget(&window, QAccessible::Window) {
+        for (std::size_t i = 0; i < kLabelCount; ++i) {
+            labels_[i] = QAccessible::registerAccessibleInterface(
+                new LabelAccessible(window, kLabelRows[i]));
+        }
+        announcement_ =
+            QAccessible::registerAccessibleInterface(new AnnouncementAccessible(window));
+    }
+    ~FieldAccessible() override {
+        for (const QAccessible::Id id : labels_) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+        QAccessible::deleteAccessibleInterface(announcement_);
+    }
+    FieldAccessible(const FieldAccessible&) = delete;
+    FieldAccessible& operator=(const FieldAccessible&) = delete;
+
+    int childCount() const override {
+        return static_cast<int>(kLabelCount) + QAccessibleWidget::childCount() + 1;
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) {
+            return nullptr;
+        }
+        const auto labels = static_cast<int>(kLabelCount);
+        if (index < labels) {
+            return QAccessible::accessibleInterface(labels_[static_cast<std::size_t>(index)]);
+        }
+        if (index == childCount() - 1) {
+            return QAccessible::accessibleInterface(announcement_);
+        }
+        return QAccessibleWidget::child(index - labels);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) {
+            return -1;
+        }
+        const auto labels = static_cast<int>(kLabelCount);
+        for (int i = 0; i < labels; ++i) {
+            if (child == QAccessible::accessibleInterface(labels_[static_cast<std::size_t>(i)])) {
+                return i;
+            }
+        }
+        if (child == QAccessible::accessibleInterface(announcement_)) {
+            return childCount() - 1;
+        }
+        const int widgetIndex = QAccessibleWidget::indexOfChild(child);
+        return widgetIndex < 0 ? -1 : labels + widgetIndex;
+    }
+
+    QAccessibleInterface* label(std::size_t row) const {
+        const auto at = std::find(kLabelRows.begin(), kLabelRows.end(), row);
+        return QAccessible::accessibleInterface(
+            labels_[static_cast<std::size_t>(at - kLabelRows.begin())]);
+    }
+    QAccessibleInterface* announcement() const {
+        return QAccessible::accessibleInterface(announcement_);
+    }
+
+private:
+    std::array<QAccessible::Id, kLabelCount> labels_{};
+    QAccessible::Id announcement_ = 0;
+};
+
+QAccessibleInterface* fieldAccessibleFor(const QString& className, QObject* object) {
+    if (className != QLatin1String(FieldWindow::staticMetaObject.className())) {
+        return nullptr;
+    }
+    return new FieldAccessible(*static_cast<FieldWindow*>(object));
+}
+
+// The window's interface as the factory made it; nullptr should another have been made.
+FieldAccessible* fieldAccessible(QWidget& window) {
+    return dynamic_cast<FieldAccessible*>(QAccessible::queryAccessibleInterface(&window));
+}
+
+void send(QAccessibleInterface* part, QAccessible::Event type) {
+    QAccessibleEvent event(part, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+void installFieldAccessibility() {
+    QAccessible::installFactory(fieldAccessibleFor);  // once: Qt ignores a second time
+}
+
+QString spokenText(const Label& label) {
+    return QString::fromStdString(label.Caption).simplified();
+}
+
+bool isShown(const Label& label) {
+    return label.Visible && !spokenText(label).isEmpty();
+}
+
+void describeButtons(QPushButton& play, QPushButton& exit) {
+    play.setAccessibleDescription(QStringLiteral(
+        "Starts a game of three balls. During the game, Up and Down move your paddle, the "
+        "left one."));
+    exit.setAccessibleDescription(QStringLiteral("Ends the program."));
+}
+
+void LabelSpeech::labelChanged(QWidget& window, std::size_t row, const Label& label) {
+    Told& told = told_[row];
+    const Told now{spokenText(label), isShown(label)};
+    const bool renamed = now.name != told.name;
+    const bool shownChanged = now.shown != told.shown;
+    told = now;
+    if ((!renamed && !shownChanged) || !window.isVisible() || !QAccessible::isActive()) {
+        return;
+    }
+    FieldAccessible* const field = fieldAccessible(window);
+    if (field == nullptr) {
+        return;
+    }
+    // A reader that caches names learns of the new one first.
+    if (renamed) {
+        send(field->label(row), QAccessible::NameChanged);
+    }
+    if (shownChanged) {
+        send(field->label(row), now.shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    }
+    toAnnounce_[row] = now.shown;
+}
+
+void LabelSpeech::announce(QWidget& window) {
+    QStringList texts;
+    for (const std::size_t row : kLabelRows) {
+        if (toAnnounce_[row]) {
+            texts << told_[row].name;
+            toAnnounce_[row] = false;
+        }
+    }
+    if (texts.isEmpty()) {
+        return;
+    }
+    FieldAccessible* const field = fieldAccessible(window);
+    if (field == nullptr) {
+        return;
+    }
+    // Shown again with its new name: the reader speaks the notification's role and name.
+    QAccessibleInterface* const notification = field->announcement();
+    if (!announcement_.isEmpty()) {
+        send(notification, QAccessible::ObjectHide);
+    }
+    announcement_ = texts.join(QLatin1String(", "));
+    send(notification, QAccessible::NameChanged);
+    send(notification, QAccessible::ObjectShow);
+}
+
+}  // namespace playfield::qt

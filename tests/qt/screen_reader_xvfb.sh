@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A screen reader's view of one whole game of the real zovi: on a private X server, a private
+# session bus and the accessibility bus that its launcher starts there, with Qt's AT-SPI
+# bridge on (as a screen reader turns it on), screen_reader_game.py listens over AT-SPI while
+# it plays, and checks what it heard. Skipped (status 77) only where the packages that
+# provide the buses or pyatspi are not installed; make test installs them.
+# Usage: screen_reader_xvfb.sh ZOVI WORK_DIR
+set -euo pipefail
+zovi=$1
+work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+bus_launcher=/usr/libexec/at-spi-bus-launcher
+# pyatspi belongs to the system's Python; another python3 on PATH may not have it.
+python=/usr/bin/python3
+
+skip() { echo "SKIP: $*"; exit 77; }
+
+if [[ -z ${ZOVI_IN_SESSION:-} ]]; then
+    for tool in dbus-run-session dbus-send; do
+        command -v "$tool" > /dev/null || skip "no $tool (package dbus)"
+    done
+    [[ -x $bus_launcher ]] || skip "no $bus_launcher (package at-spi2-core)"
+    "$python" -c 'import pyatspi' 2> /dev/null || skip "no pyatspi for $python (python3-pyatspi)"
+    rm -rf "$work"
+    mkdir -p "$work"
+    exec env ZOVI_IN_SESSION=1 dbus-run-session -- "$0" "$@"
+fi
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=xvfb.sh
+source "$here/xvfb.sh"
+stop_all() {
+    if [[ -n ${bus_pid:-} ]]; then kill "$bus_pid" 2> /dev/null || true; fi
+    stop_started
+}
+trap stop_all EXIT
+
+start_xvfb 1280x1024x24
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+"$bus_launcher" --launch-immediately > "$work/bus.log" 2>&1 &
+bus_pid=$!
+bus_up() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        > /dev/null 2>&1
+}
+eventually bus_up || { cat "$work/bus.log" >&2; fail "the accessibility bus did not start"; }
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+"$python" "$here/screen_reader_game.py" "$zovi" "$work"

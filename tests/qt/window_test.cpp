@@ -737,8 +737,8 @@ TEST_F(WindowTest, NegativeIntervalKeepsTheTimerTicking) {
     EXPECT_EQ(runtime.tickPeriodMs(), 15.625);
 }
 
-// Whether the process has the audio code mapped: the beep module, or Qt Multimedia, which
-// brings the audio libraries.
+// Whether the process has the audio code mapped: the beep module, or the sound server's
+// library.
 bool audioCodeLoaded() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly)) {
@@ -747,7 +747,7 @@ bool audioCodeLoaded() {
     }
     const QByteArray mapped = maps.readAll();
     const QString module = QFileInfo(playfield::qt::Beeper::defaultModulePath()).fileName();
-    return mapped.contains("/" + module.toUtf8()) || mapped.contains("/libQt6Multimedia.so");
+    return mapped.contains("/" + module.toUtf8()) || mapped.contains("/libpulse.so");
 }
 
 // The audio output is looked up, and the audio code loaded, only once the first frame is
@@ -779,7 +779,9 @@ TEST(AudioStartTest, OpensAfterTheFirstFrameAndPlaysOnlyDuringAGame) {
     ASSERT_TRUE(runtime.start());
     EXPECT_EQ(runtime.audioState(), State::NotOpen);
     EXPECT_FALSE(audioCodeLoaded());
-    ASSERT_TRUE(waitUntil([&] { return runtime.audioState() != State::NotOpen; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return runtime.audioState() != State::NotOpen && runtime.audioState() != State::Opening;
+    }));
     ASSERT_FALSE(atPaint.empty());
     EXPECT_EQ(atPaint.front(), State::NotOpen);
     EXPECT_FALSE(loadedAtPaint.front());
@@ -787,23 +789,29 @@ TEST(AudioStartTest, OpensAfterTheFirstFrameAndPlaysOnlyDuringAGame) {
     EXPECT_TRUE(audioCodeLoaded());
 
     const bool audio = runtime.hasAudioOutput();
-    EXPECT_EQ(audio, qt_test::expectAudioOutput);
-    const State resting = audio ? State::Suspended : State::NoOutput;
-    const State playing = audio ? State::Playing : State::NoOutput;
-    EXPECT_EQ(runtime.audioState(), resting);
+    ASSERT_EQ(audio, qt_test::expectAudioOutput);
+    if (!audio) {
+        // No server to play on: every beep stays the system's, whatever the game does.
+        EXPECT_EQ(runtime.audioState(), State::NoOutput);
+        runtime.window().playButton().click();
+        ASSERT_NE(form.Timer1.Interval, 0);
+        EXPECT_FALSE(runtime.hasAudioOutput());
+        return;
+    }
+    EXPECT_EQ(runtime.audioState(), State::Suspended);
     runtime.window().playButton().click();
     ASSERT_NE(form.Timer1.Interval, 0);
-    EXPECT_EQ(runtime.audioState(), playing);
+    EXPECT_EQ(runtime.audioState(), State::Playing);
     ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= 3; }));
-    EXPECT_EQ(runtime.audioState(), playing);
+    EXPECT_EQ(runtime.audioState(), State::Playing);
 
     // The third ball is lost at the next tick, which ends the game.
     form.state.ballNumber = 3;
     form.shpBall.Left = -1000;
     ASSERT_TRUE(waitUntil([&] { return form.Timer1.Interval == 0; }));
-    ASSERT_TRUE(waitUntil([&] { return runtime.audioState() == resting; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return runtime.audioState() == State::Suspended; }, 2000));
     runtime.window().playButton().click();
-    EXPECT_EQ(runtime.audioState(), playing);
+    EXPECT_EQ(runtime.audioState(), State::Playing);
 }
 
 TEST_F(WindowTest, RunTimeErrorIsReportedAndEndsTheProgramWithFailure) {

@@ -11,10 +11,11 @@
 # packages that are missing.
 
 # The Debian packages, one set per command; each set adds to the ones above it.
-# Building and running the game: the compiler, CMake and the Qt 6 libraries it links.
+# Building and running the game: the compiler, CMake, and the Qt 6 libraries and the sound
+# server's library (libpulse) it links.
 GAME_PACKAGES := \
 	cmake g++ make pkgconf \
-	qt6-base-dev qt6-multimedia-dev qt6-svg-dev libxcb1-dev
+	qt6-base-dev libpulse-dev qt6-svg-dev libxcb1-dev
 # The tests, zovi-trace, the benchmarks, the packaging checks and the lint (.ci/lint); weston
 # and Qt's Wayland plugin (which the game's package recommends) for the window on Wayland; dex
 # to start the installed desktop entry as a menu does; Qt's private headers and, for the real

@@ -12,23 +12,27 @@ namespace playfield::qt {
 
 namespace {
 
+using Status = ToneOutput::Status;
+
 // Long enough for the tone and the output's buffer to play out before a suspend.
 constexpr int kSuspendDelayMs = 200;
 
-// The module stays loaded for the rest of the program, as long as the output it made.
-std::unique_ptr<ToneOutput> openFromModule(const QString& path) {
-    QLibrary module(path);
-    const auto open = reinterpret_cast<OpenToneOutput>(module.resolve(kOpenToneOutputName));
-    if (open == nullptr) {
-        std::fprintf(stderr, "zovi: no sound module: %s; the system's beep stands in\n",
-                     qPrintable(module.errorString()));
-        return nullptr;
-    }
-    std::unique_ptr<ToneOutput> output(open());
-    if (!output) {
-        std::fputs("zovi: no audio output; the beep falls back to the desktop bell\n", stderr);
-    }
-    return output;
+// Outputs from the module at `path` (the default one where empty), loaded at the first
+// output. The module stays loaded for the rest of the program, as long as the outputs it made.
+Beeper::Opener moduleOpener(QString path) {
+    return [path = std::move(path), open = OpenToneOutput{nullptr},
+            loaded = false]() mutable -> std::unique_ptr<ToneOutput> {
+        if (!loaded) {
+            loaded = true;
+            QLibrary module(path.isEmpty() ? Beeper::defaultModulePath() : path);
+            open = reinterpret_cast<OpenToneOutput>(module.resolve(kOpenToneOutputName));
+            if (open == nullptr) {
+                std::fprintf(stderr, "zovi: no sound module: %s; the system's beep stands in\n",
+                             qPrintable(module.errorString()));
+            }
+        }
+        return std::unique_ptr<ToneOutput>(open != nullptr ? open() : nullptr);
+    };
 }
 
 }  // namespace
@@ -36,7 +40,11 @@ std::unique_ptr<ToneOutput> openFromModule(const QString& path) {
 Beeper::Beeper() : Beeper(QString(), &QApplication::beep) {}
 
 Beeper::Beeper(QString modulePath, std::function<void()> systemBeep)
-    : modulePath_(std::move(modulePath)), systemBeep_(std::move(systemBeep)) {
+    : Beeper(moduleOpener(std::move(modulePath)), std::move(systemBeep),
+             &std::chrono::steady_clock::now) {}
+
+Beeper::Beeper(Opener open, std::function<void()> systemBeep, Clock now)
+    : open_(std::move(open)), systemBeep_(std::move(systemBeep)), now_(std::move(now)) {
     suspendLater_.setSingleShot(true);
     suspendLater_.setInterval(kSuspendDelayMs);
     suspendLater_.callOnTimeout([this] { suspend(); });
@@ -56,14 +64,50 @@ void Beeper::open() {
         return;
     }
     opened_ = true;
-    output_ = openFromModule(modulePath_.isEmpty() ? defaultModulePath() : modulePath_);
-    if (output_ && !gameRunning_) {
-        suspend();
+    openOutput();
+    follow(false);
+}
+
+void Beeper::openOutput() {
+    lastTry_ = now_();
+    output_ = open_();
+    if (!output_) {
+        noModule_ = true;
+        return;
+    }
+    if (gameRunning_) {
+        output_->resume();
+    } else {
+        output_->suspend();
+    }
+}
+
+void Beeper::follow(bool mayRetry) {
+    if (!opened_) {
+        return;
+    }
+    if (output_ && output_->status() == Status::Lost) {
+        output_.reset();
+    }
+    if (!output_ && !noModule_ && mayRetry && now_() - lastTry_ >= kRetryDelay) {
+        openOutput();
+    }
+    if (noModule_) {
+        return;  // the opener has said why
+    }
+    const Status status = output_ ? output_->status() : Status::Lost;
+    if (status == Status::Lost && !toldGone_) {
+        toldGone_ = true;
+        std::fputs("zovi: no audio output; the beep falls back to the desktop bell\n", stderr);
+    } else if (status == Status::Open && toldGone_) {
+        toldGone_ = false;
+        std::fputs("zovi: the audio output is back; the beep plays on it again\n", stderr);
     }
 }
 
 void Beeper::setGameRunning(bool running) {
     gameRunning_ = running;
+    follow(running);
     if (running) {
         suspendLater_.stop();
         resume();
@@ -88,21 +132,32 @@ Beeper::State Beeper::state() const {
     if (!opened_) {
         return State::NotOpen;
     }
-    if (!output_ || output_->hasFailed()) {
+    if (!output_) {
         return State::NoOutput;
+    }
+    switch (output_->status()) {
+        case Status::Opening:
+            return State::Opening;
+        case Status::Lost:
+            return State::NoOutput;
+        case Status::Open:
+            break;
     }
     return output_->isSuspended() ? State::Suspended : State::Playing;
 }
 
 bool Beeper::hasAudioOutput() const {
-    return output_ != nullptr;
+    const State now = state();
+    return now == State::Suspended || now == State::Playing;
 }
 
 // A beep with no game running (none comes from the game itself) plays too, and the output
 // is suspended again after it.
 void Beeper::beep() {
+    follow(true);
     switch (state()) {
         case State::NotOpen:
+        case State::Opening:
         case State::NoOutput:
             systemBeep_();
             return;

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The beep: a short tone on the default audio output. The output is opened once, after the
+// The beep: a short tone on the default sound server. The output is opened once, after the
 // window's first frame, and plays silence between beeps while a game runs, so a beep only
 // rewinds the tone and never waits on the audio system; a new beep cuts off one still
-// playing. While no game runs the output is suspended, so an idle game costs nothing. With
-// no audio output, or before it is open, the system's beep stands in.
+// playing. While no game runs the output is suspended, so an idle game costs nothing. Before
+// the output is open, and while there is none (no sound server, the stream refused or lost
+// with the server), the system's beep stands in; the output is then opened again at a beep or
+// at the start of a game, at most once a second, so the sound comes back by itself when the
+// server does. One line on standard error says when the beep goes to the system's, and one
+// when the tone is back.
 //
-// The audio code is a module of its own (tone_output.h), loaded when the output is opened:
-// the audio libraries cost nothing before the first frame. Where the module cannot be
-// loaded, the system's beep stands in too.
+// The audio code is a module of its own (tone_output.h), loaded when the output is first
+// opened: the audio libraries cost nothing before the first frame. Where the module cannot be
+// loaded, the system's beep stands in for good.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -24,15 +29,26 @@ class Beeper {
 public:
     enum class State {
         NotOpen,    // open() not called yet: the system's beep stands in
-        NoOutput,   // no module or no usable audio output: the system's beep stands in
+        Opening,    // connecting to the sound server: the system's beep stands in
+        NoOutput,   // no module, no sound server, or the stream lost: the system's beep
         Suspended,  // open, and silent at no cost
         Playing,    // open and reading the tone or silence
     };
 
-    // Opens nothing: looking up the audio output can take milliseconds.
+    // A new output, opening; nullptr where none can ever be made (no usable module).
+    using Opener = std::function<std::unique_ptr<ToneOutput>()>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // After a failed or lost output, the next one is opened no sooner than this after the
+    // last try: a server that is away costs a try a second, and only while beeps come.
+    static constexpr std::chrono::milliseconds kRetryDelay{1000};
+
+    // Opens nothing: loading the module and starting a stream take milliseconds.
     Beeper();
     // With the module at `modulePath` and `systemBeep` standing in for the system's beep.
     Beeper(QString modulePath, std::function<void()> systemBeep);
+    // With the outputs `open` makes and the time `now` tells.
+    Beeper(Opener open, std::function<void()> systemBeep, Clock now);
     ~Beeper();
     Beeper(const Beeper&) = delete;
     Beeper& operator=(const Beeper&) = delete;
@@ -41,7 +57,7 @@ public:
     // folder. Needs a QCoreApplication.
     static QString defaultModulePath();
 
-    // Loads the module and opens the default audio output; only the first call does anything.
+    // Opens the output; only the first call does anything.
     void open();
 
     // Whether a game runs. The output plays at once when one starts; when none runs it is
@@ -56,14 +72,22 @@ public:
     bool hasAudioOutput() const;
 
 private:
+    // Drops a lost output, opens a new one when `mayRetry` and the delay has passed, and
+    // says on standard error when the beep leaves its output or comes back to it.
+    void follow(bool mayRetry);
+    void openOutput();
     void suspend();
     void resume();
 
-    QString modulePath_;  // empty: the default
+    Opener open_;
     std::function<void()> systemBeep_;
+    Clock now_;
     bool opened_ = false;
     bool gameRunning_ = false;
+    bool noModule_ = false;  // the opener made nothing: no more tries
+    bool toldGone_ = false;  // the line that the system's beep stands in is written
     std::unique_ptr<ToneOutput> output_;
+    std::chrono::steady_clock::time_point lastTry_;
     QTimer suspendLater_;
 };
 

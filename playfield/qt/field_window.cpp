@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
@@ -272,8 +273,14 @@ void FieldWindow::keyPressEvent(QKeyEvent* event) {
     if (buttonHoldsFocus()) {
         return;
     }
-    emit keyDown(virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier)),
-                 shiftBits(event->modifiers()));
+    const int16_t keyCode =
+        virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
+    const int16_t shift = shiftBits(event->modifiers());
+    if (std::none_of(heldKeys_.begin(), heldKeys_.end(),
+                     [&](const HeldKey& held) { return held.keyCode == keyCode; })) {
+        heldKeys_.push_back({keyCode, shift});
+    }
+    emit keyDown(keyCode, shift);
 }
 
 // Auto-repeat arrives as release and press pairs; only the real release stops the paddle.
@@ -282,8 +289,31 @@ void FieldWindow::keyReleaseEvent(QKeyEvent* event) {
     if (buttonHoldsFocus() || event->isAutoRepeat()) {
         return;
     }
-    emit keyUp(virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier)),
-               shiftBits(event->modifiers()));
+    const int16_t keyCode =
+        virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
+    std::erase_if(heldKeys_, [&](const HeldKey& held) { return held.keyCode == keyCode; });
+    emit keyUp(keyCode, shiftBits(event->modifiers()));
+}
+
+// Another window activated, or this one minimised or hidden: the releases of the keys held
+// now go to whatever has the keyboard, and the paddle would run on with no key held.
+void FieldWindow::changeEvent(QEvent* event) {
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::WindowStateChange && isMinimized())) {
+        releaseHeldKeys();
+    }
+    QWidget::changeEvent(event);
+}
+
+void FieldWindow::hideEvent(QHideEvent* event) {
+    releaseHeldKeys();
+    QWidget::hideEvent(event);
+}
+
+void FieldWindow::releaseHeldKeys() {
+    for (const HeldKey& held : std::exchange(heldKeys_, {})) {
+        emit keyUp(held.keyCode, held.shift);
+    }
 }
 
 void FieldWindow::closeEvent(QCloseEvent* event) {

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The game's window: draws the shapes and labels straight from the form's objects, holds
 // the two buttons as real push buttons, and passes on the keys the window itself receives.
-// Screen readers find the painted labels through it (field_accessibility.h). It changes no
-// object: the runtime delivers what it reports to the form's handlers.
+// Screen readers find the painted labels through it (field_accessibility.h). A key's release
+// that goes elsewhere, because the window lost the keyboard while the key was held, is passed
+// on when the keyboard goes. It changes no object: the runtime delivers what it reports to
+// the form's handlers.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QPushButton>
 #include <QRect>
@@ -53,6 +56,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // The push button that stands for a command button's row.
@@ -73,7 +78,17 @@ private:
         QRect area;
     };
 
+    // The window lost the keyboard: each key still held is reported as come up, once.
+    void releaseHeldKeys();
+
+    // A key reported as gone down and not yet as come up.
+    struct HeldKey {
+        int16_t keyCode;
+        int16_t shift;
+    };
+
     const Form& form_;
+    std::vector<HeldKey> heldKeys_;
     std::array<Drawn, kLayout.size()> drawn_{};
     bool painted_ = false;
     LabelSpeech speech_;

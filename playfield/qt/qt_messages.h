@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Qt's messages on their way to the terminal. A step that may fail (opening the platform,
-// looking up the audio output) holds Qt's messages back, then lets them through or says in
-// one line of its own what went wrong. A fatal message before the event loop runs is a
-// failure to start: one line and status 1, not an abort.
+// Qt's messages on their way to the terminal. A step that may fail (opening the platform)
+// holds Qt's messages back, then lets them through or says in one line of its own what went
+// wrong. A fatal message before the event loop runs is a failure to start: one line and
+// status 1, not an abort.
 #pragma once
 
 #include <string>

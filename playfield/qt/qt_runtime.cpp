@@ -12,7 +12,6 @@
 #include "playfield/qt/beeper.h"
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/frame_extents.h"
-#include "playfield/qt/qt_messages.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/tick_timer.h"
 #include "playfield/qt/window_gone.h"
@@ -106,17 +105,9 @@ void QtRuntime::follow(Dispatcher::Delivery delivery) {
     beeper_->setGameRunning(running);
 }
 
-// Where no sound server runs, Qt Multimedia says so on the terminal while the output is
-// looked up; the beeper's one line that the desktop bell stands in says it instead. With an
-// output, whatever Qt said goes through.
 void QtRuntime::openAudio() {
-    if (audioState() != Beeper::State::NotOpen) {
-        return;
-    }
-    HeldMessages held;
-    beeper_->open();
-    if (!beeper_->hasAudioOutput()) {
-        held.take();
+    if (audioState() == Beeper::State::NotOpen) {
+        beeper_->open();
     }
 }
 

@@ -61,7 +61,7 @@ public:
     double tickPeriodMs() const;
     bool hasAudioOutput() const;
     // The audio output opens just after the window's first frame, and plays only while
-    // the timer runs.
+    // the timer runs; where it is lost, a beep or a game opens it again (beeper.h).
     Beeper::State audioState() const { return beeper_->state(); }
 
     // ---- The services the game calls

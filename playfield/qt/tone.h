@@ -1,37 +1,38 @@
 // SPDX-License-Identifier: MIT
-// The beep's sound, in the beep module (beep_module.cpp): a short tone in the audio output's
-// own sample format, and what the always-open output reads, silence between beeps.
+// The beep's sound, in the beep module (beep_module.cpp): a short tone as the stream plays
+// it, and what the always-open stream reads, silence between beeps.
 #pragma once
 
-#include <QAudioFormat>
-#include <QByteArray>
-#include <QIODevice>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace playfield::qt {
 
-// The tone's samples in `format`: a sine faded in and out, the same in every channel.
-QByteArray toneSamples(const QAudioFormat& format);
+// The stream's samples: signed 16-bit, one channel, in the machine's byte order.
+using Sample = int16_t;
 
-// What the audio output reads: the tone once after each restart(), silence otherwise.
-class ToneSource final : public QIODevice {
+// The tone at `sampleRate` samples a second: a sine faded in and out.
+std::vector<Sample> toneSamples(int sampleRate);
+
+// What the stream reads: the tone once after each restart(), silence otherwise. The stream
+// reads on its own thread while the game's thread restarts the tone: restart() only leaves a
+// note for the next read, and never waits.
+class ToneSource {
 public:
-    // `unsignedSamples`: silence is the middle value 128 (8-bit samples), not 0.
-    ToneSource(QByteArray tone, bool unsignedSamples);
+    explicit ToneSource(std::vector<Sample> tone);
 
     // Plays the tone from its first sample, replacing any rest of it still to play.
-    void restart() { position_ = 0; }
+    void restart() { restart_.store(true, std::memory_order_release); }
 
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override;
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override;
-    qint64 writeData(const char* data, qint64 maxSize) override;
+    // Fills `count` samples: the rest of the tone, then silence. One reader at a time.
+    void read(Sample* samples, std::size_t count);
 
 private:
-    QByteArray tone_;
-    qint64 position_;  // in tone_; at its end, silence
-    char silentByte_;
+    std::vector<Sample> tone_;
+    std::size_t position_;  // in tone_, the reader's own; at its end, silence
+    std::atomic<bool> restart_{false};
 };
 
 }  // namespace playfield::qt

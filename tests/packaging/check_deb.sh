@@ -53,7 +53,7 @@ maintainer="The Zovi developers <$(cache_value "$build_dir" ZOVI_MAINTAINER_EMAI
 # plugin is recommended.
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6; do
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpulse0; do
     grep -qx -- "$pkg" <<<"$depended" || fail "Depends lacks $pkg: $depends"
 done
 [[ $(field Recommends) == qt6-wayland ]] ||

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The beep's output and its life: nothing opened before open(), the system's beep wherever
-// the module or an audio output is missing, suspended while no game runs.
+// the module or an audio output is missing, the output opened again after it is lost or was
+// never there, and suspended while no game runs.
 #include "playfield/qt/beeper.h"
 
+#include <chrono>
+#include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <QFile>
 #include <QLibraryInfo>
@@ -30,12 +35,11 @@ TEST(BeeperTest, BeepsBeforeOpenAndWithoutAnOutputFallBack) {
     EXPECT_EQ(systemBeeps, 2);
     beeper.setGameRunning(false);
     beeper.open();
+    ASSERT_TRUE(qt_test::waitUntil([&] { return beeper.state() != Beeper::State::Opening; }));
     if (!beeper.hasAudioOutput()) {
         ASSERT_FALSE(qt_test::expectAudioOutput);
         EXPECT_EQ(beeper.state(), Beeper::State::NoOutput);
         beeper.beep();
-        beeper.setGameRunning(true);
-        EXPECT_EQ(beeper.state(), Beeper::State::NoOutput);
         EXPECT_EQ(systemBeeps, 3);
     }
 }
@@ -95,6 +99,7 @@ TEST(BeeperTest, OutputIsSuspendedWhileNoGameRunsAndAfterTheLastBeepPlayed) {
     using State = Beeper::State;
     Beeper beeper;
     beeper.open();
+    ASSERT_TRUE(qt_test::waitUntil([&] { return beeper.state() != State::Opening; }));
     if (!beeper.hasAudioOutput()) {
         ASSERT_FALSE(qt_test::expectAudioOutput) << "no audio output";
         GTEST_SKIP() << "no audio output";
@@ -127,6 +132,233 @@ TEST(BeeperTest, OutputIsSuspendedWhileNoGameRunsAndAfterTheLastBeepPlayed) {
     beeper.beep();
     EXPECT_EQ(beeper.state(), State::Playing);
     ASSERT_TRUE(qt_test::waitUntil([&] { return beeper.state() == State::Suspended; }, 2000));
+}
+
+// ---- The output's life, with outputs and a clock of the test's own --------------------------
+
+using Status = playfield::qt::ToneOutput::Status;
+
+// What one output made for the beeper has been through; shared with the test.
+struct FakeStream {
+    Status status;
+    bool suspended = false;
+    int tones = 0;
+    bool closed = false;
+};
+
+class FakeOutput final : public playfield::qt::ToneOutput {
+public:
+    explicit FakeOutput(std::shared_ptr<FakeStream> stream) : stream_(std::move(stream)) {}
+    ~FakeOutput() override { stream_->closed = true; }
+    FakeOutput(const FakeOutput&) = delete;
+    FakeOutput& operator=(const FakeOutput&) = delete;
+
+    void restart() override { ++stream_->tones; }
+    void suspend() override { stream_->suspended = true; }
+    void resume() override { stream_->suspended = false; }
+    bool isSuspended() const override { return stream_->suspended; }
+    Status status() const override { return stream_->status; }
+
+private:
+    std::shared_ptr<FakeStream> stream_;
+};
+
+// One thing happening to the beeper, with what it must lead to.
+struct Step {
+    enum class Kind {
+        Beep,        // a bounce: heard as the tone or the system's beep
+        Opened,      // the newest output's stream is up
+        Lost,        // the newest output's stream is gone with the server
+        ServerAway,  // outputs opened from now on are refused at once
+        ServerBack,  // outputs opened from now on start opening
+        Wait,        // `ms` pass
+        GameOver,    // the game stops
+        Play,        // a game starts
+    } kind;
+    bool tone = false;  // Beep: the tone, not the system's beep
+    int ms = 0;         // Wait
+};
+
+Step beepHeardAsTone() {
+    return {Step::Kind::Beep, true};
+}
+Step beepHeardAsBell() {
+    return {Step::Kind::Beep, false};
+}
+Step wait(std::chrono::milliseconds time) {
+    return {Step::Kind::Wait, false, static_cast<int>(time.count())};
+}
+constexpr Step kOpened{Step::Kind::Opened};
+constexpr Step kLost{Step::Kind::Lost};
+constexpr Step kServerAway{Step::Kind::ServerAway};
+constexpr Step kServerBack{Step::Kind::ServerBack};
+constexpr Step kGameOver{Step::Kind::GameOver};
+constexpr Step kPlay{Step::Kind::Play};
+constexpr auto kDelay = Beeper::kRetryDelay;
+constexpr auto kJustBefore = Beeper::kRetryDelay - std::chrono::milliseconds(1);
+constexpr char kGone[] = "zovi: no audio output; the beep falls back to the desktop bell\n";
+constexpr char kBack[] = "zovi: the audio output is back; the beep plays on it again\n";
+
+// The beeper opens its output with a game running, then the steps happen.
+struct LifeCase {
+    const char* name;
+    Status atOpen;  // how the first output starts
+    std::vector<Step> steps;
+    int outputs;             // opened in all
+    std::string stderrText;  // the beeper's lines
+};
+
+void PrintTo(const LifeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OutputLifeTest : public ::testing::TestWithParam<LifeCase> {};
+
+TEST_P(OutputLifeTest, BeepsGoToTheOutputWhileItIsOpenAndItComesBackAfterTheDelay) {
+    const LifeCase& c = GetParam();
+    Status newOutputs = c.atOpen;
+    std::vector<std::shared_ptr<FakeStream>> streams;
+    std::chrono::steady_clock::time_point now{};
+    int bells = 0;
+    Beeper beeper(
+        [&] {
+            streams.push_back(std::make_shared<FakeStream>(FakeStream{newOutputs}));
+            return std::make_unique<FakeOutput>(streams.back());
+        },
+        [&] { ++bells; }, [&] { return now; });
+
+    ::testing::internal::CaptureStderr();
+    beeper.setGameRunning(true);
+    beeper.open();
+    newOutputs = c.atOpen == Status::Lost ? Status::Lost : Status::Opening;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& step = c.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        switch (step.kind) {
+            case Step::Kind::Beep: {
+                const int tones = streams.empty() ? 0 : streams.back()->tones;
+                const int bellsBefore = bells;
+                beeper.beep();
+                const bool tone = !streams.empty() && streams.back()->tones == tones + 1;
+                EXPECT_EQ(tone, step.tone);
+                EXPECT_EQ(bells, bellsBefore + (step.tone ? 0 : 1));
+                EXPECT_EQ(beeper.hasAudioOutput(), step.tone);
+                break;
+            }
+            case Step::Kind::Opened:
+                streams.back()->status = Status::Open;
+                break;
+            case Step::Kind::Lost:
+                streams.back()->status = Status::Lost;
+                break;
+            case Step::Kind::ServerAway:
+                newOutputs = Status::Lost;
+                break;
+            case Step::Kind::ServerBack:
+                newOutputs = Status::Opening;
+                break;
+            case Step::Kind::Wait:
+                now += std::chrono::milliseconds(step.ms);
+                break;
+            case Step::Kind::GameOver:
+                beeper.setGameRunning(false);
+                break;
+            case Step::Kind::Play:
+                beeper.setGameRunning(true);
+                break;
+        }
+    }
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(static_cast<int>(streams.size()), c.outputs);
+    EXPECT_EQ(written, c.stderrText);
+    // Every output but the newest was closed once lost; the newest plays while a game runs.
+    for (std::size_t i = 0; i + 1 < streams.size(); ++i) {
+        EXPECT_TRUE(streams[i]->closed) << "output " << i + 1 << " left open";
+    }
+    if (!streams.empty() && streams.back()->status != Status::Lost) {
+        EXPECT_FALSE(streams.back()->closed);
+        EXPECT_FALSE(streams.back()->suspended);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputLifeTest,
+    ::testing::Values(
+        // A short moment when the process was late to fill the buffer leaves the stream open:
+        // the module reports no such thing, and the beeper keeps its output for good.
+        LifeCase{"OpenPlaysEveryBeep",
+                 Status::Open,
+                 {beepHeardAsTone(), wait(10 * kDelay), beepHeardAsTone(), beepHeardAsTone()},
+                 1,
+                 ""},
+        LifeCase{"BellWhileOpening",
+                 Status::Opening,
+                 {beepHeardAsBell(), wait(kDelay), beepHeardAsBell(), kOpened, beepHeardAsTone()},
+                 1,
+                 ""},
+        LifeCase{"StreamLostThenOpenedAgainAfterTheDelay",
+                 Status::Open,
+                 {beepHeardAsTone(), kLost, beepHeardAsBell(), wait(kJustBefore), beepHeardAsBell(),
+                  wait(kDelay - kJustBefore), beepHeardAsBell(), kOpened, beepHeardAsTone(),
+                  beepHeardAsTone()},
+                 2,
+                 std::string(kGone) + kBack},
+        LifeCase{"NoServerAtStartThenOne",
+                 Status::Lost,
+                 {beepHeardAsBell(), wait(kDelay), kServerBack, beepHeardAsBell(), kOpened,
+                  beepHeardAsTone()},
+                 2,
+                 std::string(kGone) + kBack},
+        // One try a delay while the server is away, however many beeps come.
+        LifeCase{
+            "ServerAwayIsTriedOncePerDelay",
+            Status::Lost,
+            {beepHeardAsBell(), beepHeardAsBell(), wait(kJustBefore), beepHeardAsBell(),
+             wait(kDelay), beepHeardAsBell(), beepHeardAsBell(), wait(kDelay), beepHeardAsBell()},
+            3,
+            kGone},
+        // Lost at the start screen: the next game opens it again and plays on it. No beep
+        // went to the system's meanwhile, so nothing is said.
+        LifeCase{"NextGameOpensItAgain",
+                 Status::Open,
+                 {kGameOver, kLost, wait(kDelay), kPlay, kOpened, beepHeardAsTone()},
+                 2,
+                 ""},
+        LifeCase{
+            "LostAgainAfterComingBack",
+            Status::Open,
+            {kLost, beepHeardAsBell(), wait(kDelay), beepHeardAsBell(), kOpened, beepHeardAsTone(),
+             kLost, beepHeardAsBell(), kServerAway, wait(kDelay), beepHeardAsBell(), wait(kDelay),
+             kServerBack, beepHeardAsBell(), kOpened, beepHeardAsTone()},
+            4,
+            std::string(kGone) + kBack + kGone + kBack}),
+    [](const ::testing::TestParamInfo<LifeCase>& info) { return info.param.name; });
+
+// An output opened while no game runs rests until one starts; one opened during a game plays.
+TEST(NewOutputTest, RestsOrPlaysAsTheGameDoes) {
+    std::vector<std::shared_ptr<FakeStream>> streams;
+    std::chrono::steady_clock::time_point now{};
+    Beeper beeper(
+        [&] {
+            streams.push_back(std::make_shared<FakeStream>(FakeStream{Status::Open}));
+            return std::make_unique<FakeOutput>(streams.back());
+        },
+        [] {}, [&] { return now; });
+    beeper.open();
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_TRUE(streams[0]->suspended);
+    EXPECT_EQ(beeper.state(), Beeper::State::Suspended);
+    beeper.setGameRunning(true);
+    EXPECT_EQ(beeper.state(), Beeper::State::Playing);
+    streams[0]->status = Status::Lost;
+    EXPECT_EQ(beeper.state(), Beeper::State::NoOutput);
+    now += kDelay;
+    ::testing::internal::CaptureStderr();
+    beeper.beep();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_FALSE(streams[1]->suspended);
+    EXPECT_EQ(beeper.state(), Beeper::State::Playing);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # A whole game and Exit, played on a private X server, leave the terminal quiet: nothing on
 # stderr next to a sound server (run this under with_pulseaudio.sh), and where no sound
 # server runs at most the game's own line that the beep falls back to the desktop bell,
-# none of Qt Multimedia's.
+# none of the sound library's.
 # Usage: quiet_terminal.sh ZOVI WORK_DIR sound|no-sound
 set -euo pipefail
 zovi=$1

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The game's executable links no audio library and no SVG library, which the loader would
 # map before main() and so before the first frame: the audio goes through the beep module,
-# which links Qt Multimedia itself and is opened after the first frame.
+# which links the sound server's library itself and is opened after the first frame.
 # Usage: start_up_libraries.sh ZOVI BEEP_MODULE
 set -euo pipefail
 zovi=$1
@@ -20,6 +20,6 @@ audio='^lib(Qt6Multimedia|Qt6Svg|pulse|asound|jack|pipewire|gst|sndfile|FLAC|vor
 if found=$(grep -E "$audio" <<< "$game"); then
     fail "$zovi links what the first frame does not need: $(tr '\n' ' ' <<< "$found")"
 fi
-grep -qx 'libQt6Multimedia.so.6' <<< "$(needed "$module")" ||
-    fail "the beep module $module does not link Qt Multimedia"
+grep -qx 'libpulse.so.0' <<< "$(needed "$module")" ||
+    fail "the beep module $module does not link libpulse"
 echo "PASS"

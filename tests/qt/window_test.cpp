@@ -617,6 +617,92 @@ INSTANTIATE_TEST_SUITE_P(Keys, FocusedPlayTest,
                              return QKeySequence(info.param).toString().toStdString();
                          });
 
+// A key held while the window loses the keyboard: its release goes to whatever has the
+// keyboard then, so the window reports the key as come up, once, and the paddle no longer
+// runs on with no key held.
+struct KeyboardLoss {
+    const char* name;
+    void (*lose)(FieldWindow& window, QWidget& other);
+    void (*regain)(FieldWindow& window, QWidget& other);
+};
+
+void PrintTo(const KeyboardLoss& loss, std::ostream* os) {
+    *os << loss.name;
+}
+
+class KeyboardLossTest : public WindowTest, public ::testing::WithParamInterface<KeyboardLoss> {
+protected:
+    void loseAndRegain() {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Another window"));
+        other.resize(200, 100);
+        GetParam().lose(window(), other);
+        // The offscreen platform keeps a minimised window active.
+        ASSERT_TRUE(!window().isActiveWindow() || window().isMinimized() || window().isHidden());
+        lost();
+        GetParam().regain(window(), other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+    // What to check while the keyboard is away.
+    std::function<void()> lost = [] {};
+};
+
+TEST_P(KeyboardLossTest, HeldKeyComesUpOnceAndTheServedPaddleStaysAtItsStart) {
+    window().playButton().click();
+    ASSERT_TRUE(playing());
+    const QSignalSpy ups(&window(), &FieldWindow::keyUp);
+    loseAndRegain();  // with no key held: nothing to report
+    EXPECT_EQ(ups.count(), 0);
+
+    sendKey(QEvent::KeyPress, Qt::Key_Up);
+    sendKey(QEvent::KeyPress, Qt::Key_Up, true);  // the key's repeat
+    ASSERT_EQ(form.state.paddleStep, -150);
+    lost = [&] {
+        EXPECT_EQ(ups.count(), 1);
+        EXPECT_EQ(form.state.paddleStep, 0);
+        // The ball is lost and served again: the paddle is put back and stays there.
+        const int servedBall = form.state.ballNumber + 1;
+        form.shpBall.Left = -1000;
+        ASSERT_TRUE(waitUntil([&] { return form.state.ballNumber == servedBall; }));
+        const uint64_t ticks = runtime.ticks();
+        ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= ticks + 5; }));
+        EXPECT_EQ(form.shpPlayer1.Top, form.state.paddleStartTop);
+    };
+    loseAndRegain();
+    EXPECT_EQ(ups.count(), 1);
+    ASSERT_TRUE(playing());
+
+    // Back with the keyboard, Up steers again.
+    sendKey(QEvent::KeyPress, Qt::Key_Up);
+    EXPECT_EQ(form.state.paddleStep, -150);
+    const uint64_t ticks = runtime.ticks();
+    ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= ticks + 2; }));
+    EXPECT_LT(form.shpPlayer1.Top, form.state.paddleStartTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, KeyboardLossTest,
+    ::testing::Values(
+        KeyboardLoss{"AnotherWindowActivated",
+                     [](FieldWindow& /*window*/, QWidget& other) {
+                         other.show();
+                         other.activateWindow();
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+                     },
+                     [](FieldWindow& window, QWidget& /*other*/) { window.activateWindow(); }},
+        KeyboardLoss{"Minimised",
+                     [](FieldWindow& window, QWidget& /*other*/) { window.showMinimized(); },
+                     [](FieldWindow& window, QWidget& /*other*/) {
+                         window.showNormal();
+                         window.activateWindow();
+                     }},
+        KeyboardLoss{"Hidden", [](FieldWindow& window, QWidget& /*other*/) { window.hide(); },
+                     [](FieldWindow& window, QWidget& /*other*/) {
+                         window.show();
+                         window.activateWindow();
+                     }}),
+    [](const ::testing::TestParamInfo<KeyboardLoss>& info) { return info.param.name; });
+
 TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
     const QSignalSpy ticked(&runtime, &QtRuntime::ticked);
     QTest::qWait(100);
@@ -653,8 +739,8 @@ TEST_F(WindowTest, NegativeIntervalKeepsTheTimerTicking) {
     EXPECT_EQ(runtime.tickPeriodMs(), 15.625);
 }
 
-// Whether the process has the audio code mapped: the beep module, or Qt Multimedia, which
-// brings the audio libraries.
+// Whether the process has the audio code mapped: the beep module, or the sound server's
+// library.
 bool audioCodeLoaded() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly)) {
@@ -663,7 +749,7 @@ bool audioCodeLoaded() {
     }
     const QByteArray mapped = maps.readAll();
     const QString module = QFileInfo(playfield::qt::Beeper::defaultModulePath()).fileName();
-    return mapped.contains("/" + module.toUtf8()) || mapped.contains("/libQt6Multimedia.so");
+    return mapped.contains("/" + module.toUtf8()) || mapped.contains("/libpulse.so");
 }
 
 // The audio output is looked up, and the audio code loaded, only once the first frame is
@@ -695,7 +781,9 @@ TEST(AudioStartTest, OpensAfterTheFirstFrameAndPlaysOnlyDuringAGame) {
     ASSERT_TRUE(runtime.start());
     EXPECT_EQ(runtime.audioState(), State::NotOpen);
     EXPECT_FALSE(audioCodeLoaded());
-    ASSERT_TRUE(waitUntil([&] { return runtime.audioState() != State::NotOpen; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return runtime.audioState() != State::NotOpen && runtime.audioState() != State::Opening;
+    }));
     ASSERT_FALSE(atPaint.empty());
     EXPECT_EQ(atPaint.front(), State::NotOpen);
     EXPECT_FALSE(loadedAtPaint.front());
@@ -703,23 +791,29 @@ TEST(AudioStartTest, OpensAfterTheFirstFrameAndPlaysOnlyDuringAGame) {
     EXPECT_TRUE(audioCodeLoaded());
 
     const bool audio = runtime.hasAudioOutput();
-    EXPECT_EQ(audio, qt_test::expectAudioOutput);
-    const State resting = audio ? State::Suspended : State::NoOutput;
-    const State playing = audio ? State::Playing : State::NoOutput;
-    EXPECT_EQ(runtime.audioState(), resting);
+    ASSERT_EQ(audio, qt_test::expectAudioOutput);
+    if (!audio) {
+        // No server to play on: every beep stays the system's, whatever the game does.
+        EXPECT_EQ(runtime.audioState(), State::NoOutput);
+        runtime.window().playButton().click();
+        ASSERT_NE(form.Timer1.Interval, 0);
+        EXPECT_FALSE(runtime.hasAudioOutput());
+        return;
+    }
+    EXPECT_EQ(runtime.audioState(), State::Suspended);
     runtime.window().playButton().click();
     ASSERT_NE(form.Timer1.Interval, 0);
-    EXPECT_EQ(runtime.audioState(), playing);
+    EXPECT_EQ(runtime.audioState(), State::Playing);
     ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= 3; }));
-    EXPECT_EQ(runtime.audioState(), playing);
+    EXPECT_EQ(runtime.audioState(), State::Playing);
 
     // The third ball is lost at the next tick, which ends the game.
     form.state.ballNumber = 3;
     form.shpBall.Left = -1000;
     ASSERT_TRUE(waitUntil([&] { return form.Timer1.Interval == 0; }));
-    ASSERT_TRUE(waitUntil([&] { return runtime.audioState() == resting; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return runtime.audioState() == State::Suspended; }, 2000));
     runtime.window().playButton().click();
-    EXPECT_EQ(runtime.audioState(), playing);
+    EXPECT_EQ(runtime.audioState(), State::Playing);
 }
 
 TEST_F(WindowTest, RunTimeErrorIsReportedAndEndsTheProgramWithFailure) {

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The beep as a player hears it, on a private X server and a private PulseAudio with a null
+# sink: the tones that reach the sink (its monitor recorded, each tone's start counted)
+# against the X server's bell, which stands in for a beep that has no audio output. Games are
+# played one after the other with nobody steering, so the ball bounces off the walls and the
+# paddles at random.
+#   load:       with every core busy, and the game stopped twice long enough for its stream
+#               to run dry, every beep is a tone: no bell rings, and nothing is written on
+#               stderr.
+#   comes-back: the game started before the sound server rings the bell; once the server
+#               runs its beeps are tones; the server killed, the bell again; started again,
+#               the tones again; one line on stderr each time the beep leaves its output and
+#               each time it comes back.
+# Every wait is bounded. Usage: beeps.sh ZOVI BELL_LISTENER TONE_ONSETS WORK_DIR load|comes-back
+set -euo pipefail
+zovi=$1
+bell_listener=$2
+tone_onsets=$3
+work=$4
+mode=$5
+rm -rf "$work"
+mkdir -p "$work"
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "zovi's stderr:" >&2
+    cat "$work/zovi.err" >&2 2>/dev/null || true
+    exit 1
+}
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+# shellcheck source=pulseaudio.sh
+source "$(dirname "$0")/pulseaudio.sh"
+
+busy=()
+helpers=()
+stop_all() {
+    for pid in "${busy[@]}" "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_started
+    stop_pulseaudio
+}
+trap stop_all EXIT
+
+# The sound clients keep their files here, not in the user's home; the server's socket is
+# known before the server runs.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+pulse=$work/pulse
+export PULSE_SERVER=unix:$pulse/native
+: > "$work/tones"
+
+count() { grep -c "^$1\$" "$work/$1s" || true; }
+# wait_for tone|bell N SECONDS: waits until N of them have come, for at most SECONDS.
+wait_for() {
+    local end=$((SECONDS + $3))
+    while (($(count "$1") < $2)); do
+        ((SECONDS < end)) || return 1
+        kill -0 "$zovi_pid" 2>/dev/null || fail "zovi ended"
+        sleep 0.2
+    done
+}
+
+# The sink's monitor, at a rate low enough for a busy machine, into the tones' count. The
+# recorder ends with its server.
+start_recording() {
+    local ready
+    ready=$(($(grep -c '^ready$' "$work/tones" || true) + 1))
+    parec -d null.monitor --raw --format=s16le --channels=1 --rate=8000 --latency-msec=20 \
+        2>>"$work/parec.log" | "$tone_onsets" 8000 >> "$work/tones" &
+    helpers+=($!)
+    for _ in $(seq 100); do
+        (($(grep -c '^ready$' "$work/tones" || true) >= ready)) && return 0
+        sleep 0.1
+    done
+    fail "the sink's monitor records nothing: $(cat "$work/parec.log")"
+}
+
+start_xvfb 1280x1024x24
+"$bell_listener" > "$work/bells" 2> "$work/bell_listener.log" &
+helpers+=($!)
+eventually grep -q '^ready$' "$work/bells" || fail "no bell listener: $(cat "$work/bell_listener.log")"
+if [[ $mode == load ]]; then
+    start_pulseaudio "$pulse"
+    start_recording
+fi
+
+"$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
+zovi_pid=$!
+wait_for_window
+xdotool windowfocus --sync "$window"
+# Return presses Play whenever a game is over; during a game it only stops the paddle.
+(while :; do xdotool key Return || true; sleep 1; done) > /dev/null 2>&1 &
+helpers+=($!)
+
+case $mode in
+    load)
+        wait_for tone 1 30 || fail "no tone reached the sink"
+        for _ in $(seq "$(nproc)"); do (while :; do :; done) & busy+=($!); done
+        tones=$(count tone)
+        for _ in 1 2; do
+            kill -STOP "$zovi_pid"
+            sleep 0.5
+            kill -CONT "$zovi_pid"
+            sleep 2
+        done
+        wait_for tone $((tones + 8)) 90 || fail "$(($(count tone) - tones)) tones under load in 90 s"
+        echo "under load: $(($(count tone) - tones)) tones, $(count bell) bells in all"
+        (($(count bell) == 0)) || fail "the desktop bell rang $(count bell) times next to a sound server"
+        [[ ! -s $work/zovi.err ]] || fail "zovi wrote on stderr"
+        ;;
+    comes-back)
+        wait_for bell 2 30 || fail "no bell without a sound server"
+        start_pulseaudio "$pulse"
+        start_recording
+        wait_for tone 1 30 || fail "no tone once the sound server runs"
+        bells=$(count bell)
+        wait_for tone $(($(count tone) + 3)) 30 || fail "the tones stopped"
+        (($(count bell) == bells)) || fail "the bell rang between the tones"
+        echo "server started: $(count tone) tones, the bell rang $bells times before"
+
+        stop_pulseaudio KILL
+        bells=$(count bell)
+        wait_for bell $((bells + 2)) 30 || fail "no bell once the sound server was gone"
+        tones=$(count tone)
+        start_pulseaudio "$pulse"
+        start_recording
+        wait_for tone $((tones + 1)) 30 || fail "no tone once the sound server was back"
+        bells=$(count bell)
+        wait_for tone $(($(count tone) + 3)) 30 || fail "the tones stopped"
+        (($(count bell) == bells)) || fail "the bell rang between the tones"
+        echo "server back: $(($(count tone) - tones)) tones"
+
+        expected="zovi: no audio output; the beep falls back to the desktop bell
+zovi: the audio output is back; the beep plays on it again"
+        [[ $(cat "$work/zovi.err") == "$expected"$'\n'"$expected" ]] ||
+            fail "zovi's stderr is not one line as the beep goes and one as it comes back"
+        ;;
+    *) fail "load or comes-back, not $mode" ;;
+esac
+echo "PASS"

@@ -9,14 +9,14 @@
 #include <QScreen>
 
 #include "playfield/layout.h"
-#include "playfield/qt/beeper.h"
+#include "playfield/qt/desktop/frame_extents.h"
+#include "playfield/qt/desktop/window_gone.h"
+#include "playfield/qt/desktop/window_place.h"
+#include "playfield/qt/desktop/window_state_guard.h"
 #include "playfield/qt/field_window.h"
-#include "playfield/qt/frame_extents.h"
 #include "playfield/qt/scale_transform.h"
+#include "playfield/qt/sound/beeper.h"
 #include "playfield/qt/tick_timer.h"
-#include "playfield/qt/window_gone.h"
-#include "playfield/qt/window_place.h"
-#include "playfield/qt/window_state_guard.h"
 
 namespace playfield::qt {
 

@@ -17,7 +17,7 @@
 
 #include "playfield/dispatcher.h"
 #include "playfield/form.h"
-#include "playfield/qt/beeper.h"
+#include "playfield/qt/sound/beeper.h"
 #include "playfield/runtime.h"
 
 namespace playfield::qt {

@@ -2,7 +2,7 @@
 // The beep's output and its life: nothing opened before open(), the system's beep wherever
 // the module or an audio output is missing, the output opened again after it is lost or was
 // never there, and suspended while no game runs.
-#include "playfield/qt/beeper.h"
+#include "playfield/qt/sound/beeper.h"
 
 #include <chrono>
 #include <memory>

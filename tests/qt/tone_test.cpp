@@ -2,7 +2,7 @@
 // The beep's tone: about 50 ms, faded in and out so it does not click; and what the
 // always-open stream reads: silence, the whole tone after a beep, and the tone from its start
 // again when a beep comes while one still plays.
-#include "playfield/qt/tone.h"
+#include "playfield/qt/sound/tone.h"
 
 #include <algorithm>
 #include <cmath>

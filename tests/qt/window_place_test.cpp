@@ -14,7 +14,7 @@
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
-#include "playfield/qt/window_place.h"
+#include "playfield/qt/desktop/window_place.h"
 
 namespace {
 

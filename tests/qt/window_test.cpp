@@ -33,11 +33,11 @@
 #include "game/form1.h"
 #include "game/numeric.h"
 #include "playfield/layout.h"
-#include "playfield/qt/beeper.h"
+#include "playfield/qt/desktop/x11.h"
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_runtime.h"
 #include "playfield/qt/scale_transform.h"
-#include "playfield/qt/x11.h"
+#include "playfield/qt/sound/beeper.h"
 #include "playfield/runtime_error.h"
 #include "qt_test_support.h"
 

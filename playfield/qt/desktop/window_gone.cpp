@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "playfield/qt/window_gone.h"
+#include "playfield/qt/desktop/window_gone.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "playfield/qt/x11.h"
+#include "playfield/qt/desktop/x11.h"
 
 namespace playfield::qt {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window manager's frame asked for before the window is mapped, with
 // _NET_REQUEST_FRAME_EXTENTS and read back from _NET_FRAME_EXTENTS, on X11 only.
-#include "playfield/qt/frame_extents.h"
+#include "playfield/qt/desktop/frame_extents.h"
 
 #include <cmath>
 #include <string_view>
@@ -9,7 +9,7 @@
 
 #include <QWidget>
 
-#include "playfield/qt/x11.h"
+#include "playfield/qt/desktop/x11.h"
 
 namespace playfield::qt {
 

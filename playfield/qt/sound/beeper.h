@@ -21,7 +21,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "playfield/qt/tone_output.h"
+#include "playfield/qt/sound/tone_output.h"
 
 namespace playfield::qt {
 

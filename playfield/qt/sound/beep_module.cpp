@@ -19,8 +19,8 @@
 
 #include <pulse/pulseaudio.h>
 
-#include "playfield/qt/tone.h"
-#include "playfield/qt/tone_output.h"
+#include "playfield/qt/sound/tone.h"
+#include "playfield/qt/sound/tone_output.h"
 
 namespace playfield::qt {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The few requests the desktop runtime sends the X server itself, beside Qt: the connection
 // Qt's X11 platform opened, and ownership of the replies libxcb hands over to be freed.
-// ZOVI_X11 is 1 where they are built: Qt has X11 support (QT_CONFIG(xcb)) and the build found
-// libxcb and was not told to leave X11 out (ZOVI_WITH_XCB, playfield/qt/CMakeLists.txt).
+// ZOVI_X11 is 1 where they are built: Qt has X11 support (QT_CONFIG(xcb)) and the build
+// found libxcb and was not told to leave X11 out (ZOVI_WITH_XCB, desktop/CMakeLists.txt).
 // Elsewhere the X11 fixes of the window are left out, and each asks and changes nothing.
 #pragma once
 

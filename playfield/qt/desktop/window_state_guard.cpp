@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "playfield/qt/window_state_guard.h"
+#include "playfield/qt/desktop/window_state_guard.h"
 
 #include <QEvent>
 #include <QGuiApplication>

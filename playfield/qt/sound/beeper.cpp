@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "playfield/qt/beeper.h"
+#include "playfield/qt/sound/beeper.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "playfield/qt/tone.h"
+#include "playfield/qt/sound/tone.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "playfield/qt/window_place.h"
+#include "playfield/qt/desktop/window_place.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <QWidget>
 
+#include "playfield/qt/desktop/x11.h"
 #include "playfield/qt/scale_transform.h"
-#include "playfield/qt/x11.h"
 
 namespace playfield::qt {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -40,6 +39,7 @@
 #include "playfield/qt/sound/beeper.h"
 #include "playfield/runtime_error.h"
 #include "qt_test_support.h"
+#include "tests/table_rows.h"
 
 namespace {
 
@@ -47,6 +47,8 @@ using playfield::qt::FieldWindow;
 using playfield::qt::QtRuntime;
 using playfield::qt::scaleToPixels;
 using qt_test::waitUntil;
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 bool isWhite(QColor c) {
     return c.red() > 230 && c.green() > 230 && c.blue() > 230;
@@ -517,10 +519,6 @@ struct FocusCase {
     bool gameStarts;
 };
 
-void PrintTo(const FocusCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class FocusTest : public WindowTest,
                   public ::testing::WithParamInterface<std::tuple<bool, FocusCase>> {
 protected:
@@ -626,10 +624,6 @@ struct KeyboardLoss {
     void (*regain)(FieldWindow& window, QWidget& other);
 };
 
-void PrintTo(const KeyboardLoss& loss, std::ostream* os) {
-    *os << loss.name;
-}
-
 class KeyboardLossTest : public WindowTest, public ::testing::WithParamInterface<KeyboardLoss> {
 protected:
     void loseAndRegain() {
@@ -701,7 +695,7 @@ INSTANTIATE_TEST_SUITE_P(
                          window.show();
                          window.activateWindow();
                      }}),
-    [](const ::testing::TestParamInfo<KeyboardLoss>& info) { return info.param.name; });
+    kRowName);
 
 TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
     const QSignalSpy ticked(&runtime, &QtRuntime::ticked);

@@ -40,6 +40,7 @@
 #include "playfield/runtime_error.h"
 #include "qt_test_support.h"
 #include "tests/table_rows.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -60,17 +61,12 @@ bool isYellow(QColor c) {
     return c.red() > 200 && c.green() > 200 && c.blue() < 80;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public qt_test::WindowFixture {
 protected:
     void SetUp() override {
-        runtime.setErrorReporter([this](const std::string& text) { reported.push_back(text); });
-        runtime.attach(form);
-        ASSERT_TRUE(runtime.start());
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
-
-    FieldWindow& window() { return runtime.window(); }
-    QWindow* handle() { return window().windowHandle(); }
 
     // A frame as the window draws it now, at the device pixel ratio.
     QImage frame() { return window().grab().toImage(); }
@@ -116,11 +112,6 @@ protected:
         sendKey(QEvent::KeyRelease, key);
     }
 
-    bool playing() const { return form.Timer1.Interval != 0 && runtime.tickPeriodMs() > 0; }
-
-    QtRuntime runtime;
-    game::Form1 form{runtime};
-    std::vector<std::string> reported;
     QSignalSpy finished{&runtime, &QtRuntime::finished};
 };
 

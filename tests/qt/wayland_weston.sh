@@ -14,17 +14,13 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -s $work/zovi.err ]]; then cat "$work/zovi.err" >&2; fi
-    exit 1
-}
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=weston.sh
 source "$(dirname "$0")/weston.sh"
 trap stop_started EXIT
-command -v weston > /dev/null || fail "weston is not installed (make deps installs it)"
+fail_log=$work/zovi.err
+need weston weston
 
 # weston's output, at a scale of 1: its pixels are the window's logical pixels. Its log
 # holds the protocol, to see what the compositor asked of the window.

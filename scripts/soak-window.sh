@@ -40,13 +40,14 @@ zovi_pid=$!
 wait_for_window
 xdotool windowfocus "$window" 2>/dev/null || true
 
-# The Play button's centre and the field's size in pixels: client area 10212 x 6660 twips
-# at 15 twips a pixel, the button at 7080..7695 x 6120..6375 scale units (a unit is just
-# under one twip).
+# The field's size in pixels, the window's client area as the X server has it; and the Play
+# button's centre: the button at 7080..7695 x 6120..6375 scale units, a unit just under one
+# twip, 15 twips a pixel.
+geometry=$(xdotool getwindowgeometry --shell "$window")
+field_w=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+field_h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
 play_x=492
 play_y=415
-field_w=680
-field_h=444
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$zovi_pid/status" 2>/dev/null; }
 alive() { kill -0 "$zovi_pid" 2>/dev/null; }

@@ -37,6 +37,7 @@
 #include "playfield/qt/qt_runtime.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/sound/beeper.h"
+#include "playfield/qt/tick_schedule.h"
 #include "playfield/runtime_error.h"
 #include "qt_test_support.h"
 #include "tests/table_rows.h"
@@ -44,7 +45,9 @@
 
 namespace {
 
+using playfield::qt::clientSizePixels;
 using playfield::qt::FieldWindow;
+using playfield::qt::kShortestTickPeriodMs;
 using playfield::qt::QtRuntime;
 using playfield::qt::scaleToPixels;
 using qt_test::waitUntil;
@@ -117,7 +120,8 @@ protected:
 
 TEST_F(WindowTest, HasItsTitleFixedSizeAndOnlyACloseBox) {
     EXPECT_EQ(window().windowTitle().toStdString(), playfield::kWindow.title);
-    EXPECT_EQ(window().size(), QSize(681, 444));
+    EXPECT_EQ(window().size(), clientSizePixels());
+    EXPECT_EQ(clientSizePixels(), QSize(681, 444));  // 10212 x 6660 twips, 15 twips a pixel
     EXPECT_EQ(window().minimumSize(), window().maximumSize());
     const Qt::WindowFlags flags = window().windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -187,7 +191,7 @@ TEST_F(WindowTest, DrawsAtTheDevicePixelRatio) {
     if (qt_test::expectedDevicePixelRatio != 0) {
         ASSERT_EQ(ratio, qt_test::expectedDevicePixelRatio);
     }
-    EXPECT_EQ(image.size(), QSize(681, 444) * ratio);
+    EXPECT_EQ(image.size(), clientSizePixels() * ratio);
     const QRectF wall = scaleToPixels().mapRect(QRectF(
         form.shpWallTop.Left, form.shpWallTop.Top, form.shpWallTop.Width, form.shpWallTop.Height));
     const int wholeRows = static_cast<int>(std::floor(wall.bottom() * ratio));
@@ -200,11 +204,12 @@ TEST_F(WindowTest, DrawsAtTheDevicePixelRatio) {
 // The look of a shape: a thin solid outline stroked centred on the box's edge, then the box
 // filled over it. Drawn here the slow, plain way, to hold the window's frame against.
 QImage strokedThenFilled(const playfield::Form& form, double ratio) {
-    QImage image(QSize(681, 444) * ratio, QImage::Format_RGB32);
+    QImage image(clientSizePixels() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
     const auto colour = [](playfield::Colour c) { return QColor(c.red, c.green, c.blue); };
-    painter.fillRect(QRect(0, 0, 681, 444), colour(playfield::kWindow.background));
+    painter.fillRect(QRect(QPoint(0, 0), clientSizePixels()),
+                     colour(playfield::kWindow.background));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(scaleToPixels());
     for (const playfield::LayoutRow& row : playfield::kLayout) {
@@ -453,7 +458,8 @@ TEST_F(WindowTest, MaximisedDuringAGameComesBackAtItsSizeAndPlaysOn) {
     const QSize outer = window().frameGeometry().size();
     handle()->setWindowStates(Qt::WindowMaximized);
     ASSERT_TRUE(waitUntil([&] {
-        return handle()->windowStates() == Qt::WindowNoState && window().size() == QSize(681, 444);
+        return handle()->windowStates() == Qt::WindowNoState &&
+               window().size() == clientSizePixels();
     }));
     EXPECT_EQ(window().windowState(), Qt::WindowNoState);
     EXPECT_EQ(window().frameGeometry().size(), outer);
@@ -695,7 +701,7 @@ TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
     EXPECT_EQ(runtime.tickPeriodMs(), 0.0);
 
     QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
-    EXPECT_EQ(runtime.tickPeriodMs(), 15.625);
+    EXPECT_EQ(runtime.tickPeriodMs(), kShortestTickPeriodMs);
     ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= 2; }));
 
     // The third ball is lost at the next tick, which ends the game.
@@ -721,7 +727,7 @@ TEST_F(WindowTest, NegativeIntervalKeepsTheTimerTicking) {
     const uint64_t ticks = runtime.ticks();
     ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= ticks + 5; }));
     EXPECT_EQ(form.Timer1.Interval, -5);
-    EXPECT_EQ(runtime.tickPeriodMs(), 15.625);
+    EXPECT_EQ(runtime.tickPeriodMs(), kShortestTickPeriodMs);
 }
 
 // Whether the process has the audio code mapped: the beep module, or the sound server's

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The window benchmark's yardstick: a bare Qt Widgets program with a 681 x 444 window and
-// one button. A click on the button hides it and sets a circle moving, repainted 64 times a
-// second; until then nothing runs. Built with the game's flags and run the way bench/window
-// runs the game, so the two can be compared figure by figure.
+// The window benchmark's yardstick: a bare Qt Widgets program with a window of the game's
+// client size and one button. A click on the button hides it and sets a circle moving,
+// repainted at the game's tick rate; until then nothing runs. Built with the game's flags and
+// run the way bench/window runs the game, so the two can be compared figure by figure. It
+// takes only those two figures from the game's headers, and none of its code.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -15,12 +16,12 @@
 #include <QWidget>
 
 #include "bench/qt_probe.h"
+#include "playfield/qt/scale_transform.h"
+#include "playfield/qt/tick_schedule.h"
 
 namespace {
 
-constexpr int kWidth = 681;
-constexpr int kHeight = 444;
-constexpr double kPeriodMs = 1000.0 / 64.0;
+constexpr double kPeriodMs = playfield::qt::kShortestTickPeriodMs;
 constexpr double kDiameter = 17;
 constexpr double kStepX = 10;  // pixels per tick
 constexpr double kStepY = 7;
@@ -29,7 +30,7 @@ class Field final : public QWidget {
 public:
     explicit Field(bench::Probe& probe) : probe_(probe), button_(QStringLiteral("Play"), this) {
         setWindowTitle(QStringLiteral("Baseline"));
-        setFixedSize(kWidth, kHeight);
+        setFixedSize(size_);
         setAttribute(Qt::WA_OpaquePaintEvent);
         // Where the game's Play button is, so bench/window clicks both at the same place.
         button_.setGeometry(472, 408, 41, 17);
@@ -80,8 +81,8 @@ private:
 
     void step() {
         probe_.tick();
-        bounce(x_, dx_, kWidth);
-        bounce(y_, dy_, kHeight);
+        bounce(x_, dx_, size_.width());
+        bounce(y_, dy_, size_.height());
         update();
         ++next_;
         arm();
@@ -96,13 +97,14 @@ private:
     }
 
     bench::Probe& probe_;
+    const QSize size_ = playfield::qt::clientSizePixels();
     QPushButton button_;
     QTimer timer_;
     bool moving_ = false;
     Clock::time_point start_;
     long next_ = 1;
-    double x_ = kWidth / 2.0;
-    double y_ = kHeight / 2.0;
+    double x_ = size_.width() / 2.0;
+    double y_ = size_.height() / 2.0;
     double dx_ = kStepX;
     double dy_ = kStepY;
 };

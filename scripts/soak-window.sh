@@ -18,50 +18,36 @@ zovi=${2:-$root/build/app/zovi}
 sample_every=5  # seconds between VmRSS samples
 warm_up=10      # seconds before the first sample that counts as the baseline
 
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "soak-window: $tool is missing" >&2; exit 2; }
-done
-[ -x "$zovi" ] || { echo "soak-window: no executable $zovi (make build first)" >&2; exit 2; }
+# shellcheck source=../tests/qt/xvfb.sh
+source "$root/tests/qt/xvfb.sh"
+# Until the soak runs, a failure is one to start it: status 2, with what zovi wrote.
+fail_status=2
+need Xvfb xvfb
+need xdotool xdotool
+[ -x "$zovi" ] || fail "no executable $zovi (make build first)"
 
 work=$(mktemp -d)
-xvfb_pid=
-zovi_pid=
+fail_log=$work/zovi.log
 cleanup() {
-    if [ -n "$zovi_pid" ]; then kill "$zovi_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    stop_started
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "soak-window: Xvfb did not start" >&2; exit 2; }
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
-
+start_xvfb 1280x1024x24
 "$zovi" >"$work/zovi.log" 2>&1 &
 zovi_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zovi$' | head -n 1) || true
-if [ -z "$window" ]; then
-    echo "soak-window: the window did not appear" >&2
-    cat "$work/zovi.log" >&2
-    exit 2
-fi
+wait_for_window
 xdotool windowfocus "$window" 2>/dev/null || true
 
-# The Play button's centre and the field's size in pixels: client area 10212 x 6660 twips
-# at 15 twips a pixel, the button at 7080..7695 x 6120..6375 scale units (a unit is just
-# under one twip).
+# The field's size in pixels, the window's client area as the X server has it; and the Play
+# button's centre: the button at 7080..7695 x 6120..6375 scale units, a unit just under one
+# twip, 15 twips a pixel.
+geometry=$(xdotool getwindowgeometry --shell "$window")
+field_w=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+field_h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
 play_x=492
 play_y=415
-field_w=680
-field_h=444
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$zovi_pid/status" 2>/dev/null; }
 alive() { kill -0 "$zovi_pid" 2>/dev/null; }

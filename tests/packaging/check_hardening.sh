@@ -22,8 +22,7 @@ zovi=${4:-}
 
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-command -v hardening-check >/dev/null ||
-    fail "hardening-check is not installed (Debian package devscripts; make test installs it)"
+need hardening-check devscripts
 
 # PIE, stack protector, RELRO and BIND_NOW, on every binary. The report's fortify line is
 # printed too, for the record only (see above).

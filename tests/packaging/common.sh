@@ -1,15 +1,9 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the packaging tests: how they fail, and how they ask for a tool.
-# shellcheck shell=bash
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# need COMMAND PACKAGE: fails, naming the Debian package, when COMMAND is missing.
-need() {
-    command -v "$1" >/dev/null || fail "$1 is not installed (Debian package $2; make test installs it)"
-}
+# Sourced by the packaging tests: what they check in the files the game installs, and
+# fail and need (tests/common.sh).
+# shellcheck source=tests/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 # The fixed sizes of the PNG icons beside the SVG one, the icon theme's usual ones.
 # shellcheck disable=SC2034
 icon_sizes=(16 22 24 32 48 64 128 256)

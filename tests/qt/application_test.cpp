@@ -3,7 +3,6 @@
 // Qt 6 writes them: it names the platform and keeps Qt's reason, and says that no display
 // could be reached only when that is the reason.
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "playfield/qt/application.h"
+#include "tests/table_rows.h"
 
 namespace {
 
 using playfield::qt::QtMessage;
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 const QString kNoPlugin = QStringLiteral(
     "This application failed to start because no Qt platform plugin could be initialized. "
@@ -48,10 +50,6 @@ struct FailureCase {
     std::vector<std::string> says;
     std::vector<std::string> saysNot;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CannotOpenWindow : public ::testing::TestWithParam<FailureCase> {};
 
@@ -131,6 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"the platform \"linuxfb\" has no screen (Unable to figure out framebuffer "
                      "device. Specify it manually.; linuxfb: Failed to initialize screen)"},
                     {kNoDisplay}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kRowName);
 
 }  // namespace

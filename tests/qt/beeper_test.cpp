@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "qt_test_support.h"
+#include "tests/table_rows.h"
 
 namespace {
 
 using playfield::qt::Beeper;
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 // Before the output is open, and where there is none, a beep falls back to the system's.
 TEST(BeeperTest, BeepsBeforeOpenAndWithoutAnOutputFallBack) {
@@ -50,10 +52,6 @@ struct UnusableModule {
     const char* name;
     QString (*place)(const QTemporaryDir& dir);
 };
-
-void PrintTo(const UnusableModule& module, std::ostream* out) {
-    *out << module.name;
-}
 
 class UnusableModuleTest : public ::testing::TestWithParam<UnusableModule> {};
 
@@ -92,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                            return QLibraryInfo::path(QLibraryInfo::LibrariesPath) +
                                   QStringLiteral("/libQt6Core.so.6");
                        }}),
-    [](const ::testing::TestParamInfo<UnusableModule>& info) { return info.param.name; });
+    kRowName);
 
 // Run next to an audio server (qt.audio); elsewhere only where the machine has an output.
 TEST(BeeperTest, OutputIsSuspendedWhileNoGameRunsAndAfterTheLastBeepPlayed) {
@@ -207,10 +205,6 @@ struct LifeCase {
     int outputs;             // opened in all
     std::string stderrText;  // the beeper's lines
 };
-
-void PrintTo(const LifeCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class OutputLifeTest : public ::testing::TestWithParam<LifeCase> {};
 
@@ -332,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
              kServerBack, beepHeardAsBell(), kOpened, beepHeardAsTone()},
             4,
             std::string(kGone) + kBack + kGone + kBack}),
-    [](const ::testing::TestParamInfo<LifeCase>& info) { return info.param.name; });
+    kRowName);
 
 // An output opened while no game runs rests until one starts; one opened during a game plays.
 TEST(NewOutputTest, RestsOrPlaysAsTheGameDoes) {

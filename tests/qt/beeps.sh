@@ -22,25 +22,15 @@ mode=$5
 rm -rf "$work"
 mkdir -p "$work"
 
-fail() {
-    echo "FAIL: $*" >&2
-    echo "zovi's stderr:" >&2
-    cat "$work/zovi.err" >&2 2>/dev/null || true
-    exit 1
-}
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=pulseaudio.sh
 source "$(dirname "$0")/pulseaudio.sh"
-
-busy=()
-helpers=()
-stop_all() {
-    for pid in "${busy[@]}" "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
-    stop_started
-    stop_pulseaudio
-}
-trap stop_all EXIT
+# stop_started ends the helpers and the busy loops, each added to started, and the sound
+# server too.
+started=()
+trap stop_started EXIT
+fail_log=$work/zovi.err
 
 # The sound clients keep their files here, not in the user's home; the server's socket is
 # known before the server runs.
@@ -69,7 +59,7 @@ start_recording() {
     ready=$(($(grep -c '^ready$' "$work/tones" || true) + 1))
     parec -d null.monitor --raw --format=s16le --channels=1 --rate=8000 --latency-msec=20 \
         2>>"$work/parec.log" | "$tone_onsets" 8000 >> "$work/tones" &
-    helpers+=($!)
+    started+=($!)
     for _ in $(seq 100); do
         (($(grep -c '^ready$' "$work/tones" || true) >= ready)) && return 0
         sleep 0.1
@@ -79,7 +69,7 @@ start_recording() {
 
 start_xvfb 1280x1024x24
 "$bell_listener" > "$work/bells" 2> "$work/bell_listener.log" &
-helpers+=($!)
+started+=($!)
 eventually grep -q '^ready$' "$work/bells" || fail "no bell listener: $(cat "$work/bell_listener.log")"
 if [[ $mode == load ]]; then
     start_pulseaudio "$pulse"
@@ -92,12 +82,12 @@ wait_for_window
 xdotool windowfocus --sync "$window"
 # Return presses Play whenever a game is over; during a game it only stops the paddle.
 (while :; do xdotool key Return || true; sleep 1; done) > /dev/null 2>&1 &
-helpers+=($!)
+started+=($!)
 
 case $mode in
     load)
         wait_for tone 1 30 || fail "no tone reached the sink"
-        for _ in $(seq "$(nproc)"); do (while :; do :; done) & busy+=($!); done
+        for _ in $(seq "$(nproc)"); do (while :; do :; done) & started+=($!); done
         tones=$(count tone)
         for _ in 1 2; do
             kill -STOP "$zovi_pid"

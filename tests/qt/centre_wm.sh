@@ -9,16 +9,12 @@ zovi=$1
 work=$2
 mkdir -p "$work"
 
-cleanup() {
-    if [[ -n ${zovi_pid:-} ]]; then kill "$zovi_pid" 2>/dev/null || true; fi
-    if [[ -n ${wm_pid:-} ]]; then kill "$wm_pid" 2>/dev/null || true; fi
-    if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-command -v openbox > /dev/null || fail "openbox is not installed (make deps installs it)"
+# stop_started ends the window manager too: each one started is added to started.
+started=()
+trap stop_started EXIT
+need openbox openbox
 
 # Large enough for the window at a device pixel ratio of 2 (1362 x 888 and its frame).
 start_xvfb 2560x2048x24
@@ -31,6 +27,7 @@ for _ in $(seq 100); do
     if [[ -z ${wm_pid:-} ]] || ! kill -0 "$wm_pid" 2>/dev/null; then
         HOME=$work openbox >> "$work/openbox.log" 2>&1 &
         wm_pid=$!
+        started+=("$wm_pid")
     fi
     supported=$(xprop -root _NET_SUPPORTED 2>/dev/null || true)
     grep -q '_NET_REQUEST_FRAME_EXTENTS' <<< "$supported" && break
@@ -56,6 +53,9 @@ outer_rectangle() {
 
 read -r screen_width screen_height <<< "$screen"
 
+# Whether the window manager has told $window the extents of the frame it puts around it.
+framed() { grep -q '=' <<< "$(xprop -id "$window" _NET_FRAME_EXTENTS)"; }
+
 # Whether the outer rectangle of $window, read into left, top, width and height, is centred
 # on the screen: twice the distance of the centres, dx and dy, within two device pixels each
 # way.
@@ -69,14 +69,8 @@ centred() {
 for scale in 1 2; do
     QT_SCALE_FACTOR=$scale "$zovi" > "$work/zovi-$scale.out" 2> "$work/zovi-$scale.err" &
     zovi_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Zovi$' 2>/dev/null | head -n 1 || true)
-        [[ -n $window ]] && grep -q '=' <<< "$(xprop -id "$window" _NET_FRAME_EXTENTS)" && break
-        window=""
-        sleep 0.1
-    done
-    [[ -n $window ]] || fail "no framed window titled Zovi at scale $scale"
+    wait_for_window
+    eventually framed || fail "no frame around the window titled Zovi at scale $scale"
     # The window manager may still be placing the frame just after the window maps.
     eventually centred ||
         fail "outer window not centred at scale $scale: centre off by ($dx/2, $dy/2) pixels"

@@ -3,17 +3,20 @@
 // once, also where no display can be reached; a wrong argument gets one line on stderr and
 // status 2, with no window; Qt's own options are left for Qt.
 #include <chrono>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
+#include "tests/table_rows.h"
 
 extern char** environ;
 
 namespace {
+
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 struct Outcome {
     int status = -1;
@@ -66,10 +69,6 @@ struct CommandLineCase {
     std::vector<std::string> texts;  // each found in it
     bool whole = false;              // the one text is the whole of it
 };
-
-void PrintTo(const CommandLineCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -142,6 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                         1,
                         Stream::Err,
                         {"no display could be reached", ":65000"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kRowName);
 
 }  // namespace

@@ -12,10 +12,9 @@ work=$3
 rm -rf "$work"
 mkdir -p "$work"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-command -v dex > /dev/null || fail "dex is not installed (Debian package dex; make test installs it)"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+need dex dex
 # The launcher, and the game it started, are ended too.
 end_launched() {
     if [[ -n ${launcher:-} ]]; then

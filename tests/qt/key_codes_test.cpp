@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Qt's keys and modifiers as the game's key codes and shift bits.
 #include "playfield/qt/key_codes.h"
+#include "tests/table_rows.h"
 
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@ namespace {
 
 using playfield::qt::shiftBits;
 using playfield::qt::virtualKeyCode;
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 struct KeyCase {
     const char* name;
@@ -18,10 +20,6 @@ struct KeyCase {
     bool keypad;
     int16_t code;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class KeyCodeTest : public ::testing::TestWithParam<KeyCase> {};
 
@@ -45,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Comma", Qt::Key_Comma, false, 188},
         KeyCase{"VolumeUpHasNone", Qt::Key_VolumeUp, false, 0},
         KeyCase{"UnknownHasNone", Qt::Key_unknown, false, 0}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST(ShiftBitsTest, ShiftControlAltAreOneTwoFour) {
     EXPECT_EQ(shiftBits(Qt::NoModifier), 0);

@@ -7,7 +7,8 @@ set -uo pipefail
 zovi=$1
 work=$2
 mkdir -p "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../common.sh
+source "$(dirname "$0")/../common.sh"
 
 for platform in xcb ""; do
     env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" "$zovi" \

@@ -3,8 +3,10 @@
 # Sourced by the sound's tests: a private PulseAudio server with a null sink, as on a desktop
 # with sound. start_pulseaudio DIR starts one with its socket and files in DIR (kept from a
 # server before it), sets pulseaudio_pid and points PULSE_SERVER at its socket;
-# stop_pulseaudio [SIGNAL] ends it, with SIGTERM unless told (KILL: as in a crash). Needs a
-# fail function from the caller.
+# stop_pulseaudio [SIGNAL] ends it, with SIGTERM unless told (KILL: as in a crash).
+# shellcheck source=tests/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+
 start_pulseaudio() {
     local dir=$1
     local socket=$dir/native

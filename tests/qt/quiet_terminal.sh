@@ -11,7 +11,6 @@ work=$2
 sound=$3
 mkdir -p "$work"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 trap stop_started EXIT

@@ -27,14 +27,10 @@ if [[ -z ${ZOVI_IN_SESSION:-} ]]; then
     exec env ZOVI_IN_SESSION=1 dbus-run-session -- "$0" "$@"
 fi
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=xvfb.sh
 source "$here/xvfb.sh"
-stop_all() {
-    if [[ -n ${bus_pid:-} ]]; then kill "$bus_pid" 2> /dev/null || true; fi
-    stop_started
-}
-trap stop_all EXIT
+started=()
+trap stop_started EXIT
 
 start_xvfb 1280x1024x24
 export XDG_RUNTIME_DIR=$work/runtime
@@ -42,7 +38,7 @@ mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 "$bus_launcher" --launch-immediately > "$work/bus.log" 2>&1 &
-bus_pid=$!
+started+=($!)
 bus_up() {
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
         > /dev/null 2>&1

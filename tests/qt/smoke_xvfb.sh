@@ -5,15 +5,16 @@
 # with the keyboard, sees the yellow ball on a screenshot, closes the window through the close
 # protocol and expects exit status 0; then once more, for a window that another client
 # destroys.
-# Usage: smoke_xvfb.sh ZOVI CLOSE_WINDOW WORK_DIR BEEP_MODULE
+# Usage: smoke_xvfb.sh ZOVI CLOSE_WINDOW WORK_DIR BEEP_MODULE CLIENT_SIZE_PROGRAM
 set -euo pipefail
 zovi=$1
 close_window=$2
 work=$3
 module=$4
+client_size=$("$5")  # the client area as the game lays it out, "WIDTH HEIGHT"
+read -r client_width client_height <<< "$client_size"
 mkdir -p "$work"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 trap stop_started EXIT
@@ -26,9 +27,12 @@ zovi_pid=$!
 wait_for_window
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
-grep -q 'Geometry: 681x444' <<< "$geometry" || fail "window is not 681x444"
-# With no window manager there is no frame: the client area itself is centred.
-grep -q 'Position: 299,290 ' <<< "$geometry" || fail "window is not centred on 1280x1024"
+grep -q "Geometry: ${client_width}x$client_height" <<< "$geometry" ||
+    fail "window is not ${client_width}x$client_height"
+# With no window manager there is no frame: the client area itself is centred, a half pixel
+# left over dropped.
+grep -q "Position: $(((1280 - client_width) / 2)),$(((1024 - client_height) / 2)) " <<< "$geometry" ||
+    fail "window is not centred on 1280x1024"
 # Read whole first: grep -q stops at the first match, and with pipefail the writer's
 # broken pipe on the rest of the long listing would count as a failure.
 icon=$(xprop -id "$window" _NET_WM_ICON)

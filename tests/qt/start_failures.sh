@@ -9,7 +9,6 @@ zovi=$1
 work=$2
 mkdir -p "$work"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 trap stop_started EXIT

@@ -7,7 +7,8 @@
 set -euo pipefail
 zovi=$1
 module=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../common.sh
+source "$(dirname "$0")/../common.sh"
 
 # The libraries a binary names as its direct dependencies, one a line.
 needed() { readelf -d "$1" | awk '/\(NEEDED\)/ { gsub(/[][]/, "", $5); print $5 }'; }

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +13,7 @@
 
 #include "playfield/qt/tick_timer.h"
 #include "qt_test_support.h"
+#include "tests/table_rows.h"
 
 namespace {
 
@@ -21,6 +21,8 @@ using playfield::qt::deliveredPeriodMs;
 using playfield::qt::kShortestTickPeriodMs;
 using playfield::qt::TickSchedule;
 using playfield::qt::TickTimer;
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 TEST(TickScheduleTest, DeliveredPeriodIsAtLeastOneSixtyFourthOfASecond) {
     EXPECT_EQ(deliveredPeriodMs(1), 15.625);
@@ -51,10 +53,6 @@ struct StallCase {
     double nextDeadlineMs;  // the first deadline still ahead
 };
 
-void PrintTo(const StallCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class TickStallTest : public ::testing::TestWithParam<StallCase> {};
 
 // After a stall, the next tick is the first deadline after now: one tick, no burst.
@@ -74,9 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Stalls, TickStallTest,
                                            StallCase{"OnTheNextDeadline", 31.25, 46.875},
                                            StallCase{"StalledTwoAndAHalfPeriods", 55.0, 62.5},
                                            StallCase{"StalledASecond", 1007.0, 1015.625}),
-                         [](const ::testing::TestParamInfo<StallCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         kRowName);
 
 // A tick that takes several periods: the timer is armed again for the first deadline after
 // it, so the ticks go on one a period, with no burst of the missed ones. A timer never fires

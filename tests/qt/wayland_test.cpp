@@ -4,29 +4,24 @@
 // and the maximised state a title bar's button asks for during a game, in which a frame of
 // the window's fixed size is a protocol error that would end the program.
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include "game/form1.h"
-#include "playfield/qt/field_window.h"
-#include "playfield/qt/qt_runtime.h"
 #include "playfield/qt/scale_transform.h"
 #include "qt_test_support.h"
+#include "window_fixture.h"
 
 namespace {
 
 using playfield::qt::clientSizePixels;
-using playfield::qt::FieldWindow;
 using playfield::qt::pixelsToTwips;
-using playfield::qt::QtRuntime;
 using qt_test::waitUntil;
 
 // Counts the window's paints.
@@ -42,22 +37,13 @@ protected:
     }
 };
 
-class WaylandWindowTest : public ::testing::Test {
+class WaylandWindowTest : public qt_test::WindowFixture {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName().toStdString(), "wayland");
-        runtime.setErrorReporter([this](const std::string& text) { reported.push_back(text); });
-        runtime.attach(form);
-        ASSERT_TRUE(runtime.start());
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     }
-
-    FieldWindow& window() { return runtime.window(); }
-    bool playing() const { return form.Timer1.Interval != 0 && runtime.tickPeriodMs() > 0; }
-
-    QtRuntime runtime;
-    game::Form1 form{runtime};
-    std::vector<std::string> reported;
 };
 
 // Qt draws the title bar and the frame here, and the game's Width is the window with them.
@@ -79,10 +65,10 @@ TEST_F(WaylandWindowTest, MaximisedDuringAGamePlaysOnAtItsFixedSize) {
     ASSERT_TRUE(playing());
     const float width = runtime.windowWidth();
     const float height = runtime.windowHeight();
-    QWindow* handle = window().windowHandle();
-    handle->setWindowStates(Qt::WindowMaximized);
+    handle()->setWindowStates(Qt::WindowMaximized);
     ASSERT_TRUE(waitUntil(
-        [&] { return handle->windowStates() == Qt::WindowNoState && handle->isExposed(); }, 10000));
+        [&] { return handle()->windowStates() == Qt::WindowNoState && handle()->isExposed(); },
+        10000));
 
     PaintCounter counter(window());
     const uint64_t ticks = runtime.ticks();

@@ -7,24 +7,21 @@
 # weston's key for it and sees the game play on; closes the window with the title bar's close
 # box and expects exit status 0. The screen is read from the X server, in whose window weston
 # draws.
-# Usage: wayland_weston.sh ZOVI WORK_DIR
+# Usage: wayland_weston.sh ZOVI WORK_DIR CLIENT_SIZE_PROGRAM
 set -euo pipefail
 zovi=$1
 work=$2
+client_size=$("$3")  # the client area as the game lays it out, "WIDTH HEIGHT"
 rm -rf "$work"
 mkdir -p "$work"
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -s $work/zovi.err ]]; then cat "$work/zovi.err" >&2; fi
-    exit 1
-}
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=weston.sh
 source "$(dirname "$0")/weston.sh"
 trap stop_started EXIT
-command -v weston > /dev/null || fail "weston is not installed (make deps installs it)"
+fail_log=$work/zovi.err
+need weston weston
 
 # weston's output, at a scale of 1: its pixels are the window's logical pixels. Its log
 # holds the protocol, to see what the compositor asked of the window.
@@ -34,7 +31,8 @@ start_weston "$output_width" "$output_height" --logger-scopes=log,proto
 
 # The window as Qt draws it on Wayland: the client area, and above it the title bar with the
 # close box and the maximise button at its right end. Play's centre in the client area.
-readonly client_width=681 client_height=444 title_height=30 frame_width=3
+read -r client_width client_height <<< "$client_size"
+readonly client_width client_height title_height=30 frame_width=3
 readonly maximise_from_right=40 close_from_right=17 play_x=492 play_y=416
 # The slowest step a shared machine is given, in tenths of a second.
 readonly patience=300

@@ -7,9 +7,11 @@
 # pointer waits in its far corner, outside, until a test moves it in. Sets weston_pid,
 # weston_runtime and on_weston, a command prefix: "${on_weston[@]}" CMD... runs CMD as in a
 # Wayland session, with no X display and no platform chosen for Qt, as one process whose
-# id $! gives when started in the background. stop_weston ends weston. Needs $work and a
-# fail function from the caller.
+# id $! gives when started in the background. stop_weston ends weston. Needs $work from the
+# caller.
 # shellcheck disable=SC2034,SC2154
+# shellcheck source=tests/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 
 # The desktop's colour, told apart from anything the game draws.
 weston_background=204060

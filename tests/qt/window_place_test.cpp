@@ -4,7 +4,6 @@
 // window's top-left corner, with the title bar, on the screen's available area.
 #include <cstdint>
 #include <optional>
-#include <ostream>
 
 #include <QPoint>
 #include <QRect>
@@ -15,11 +14,14 @@
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
 #include "playfield/qt/desktop/window_place.h"
+#include "tests/table_rows.h"
 
 namespace {
 
 using playfield::qt::desktopPlace;
 using playfield::qt::reachableArea;
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 struct PlaceCase {
     const char* name;
@@ -32,10 +34,6 @@ struct PlaceCase {
     int32_t gameTop;
     QPoint desktop;  // where the outer top-left corner goes, in logical pixels
 };
-
-void PrintTo(const PlaceCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class WindowPlace : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -89,7 +87,6 @@ const PlaceCase kPlaceCases[] = {
      QPoint(-341, -237)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Desktop, WindowPlace, ::testing::ValuesIn(kPlaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Desktop, WindowPlace, ::testing::ValuesIn(kPlaceCases), kRowName);
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,15 +37,22 @@
 #include "playfield/qt/qt_runtime.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/sound/beeper.h"
+#include "playfield/qt/tick_schedule.h"
 #include "playfield/runtime_error.h"
 #include "qt_test_support.h"
+#include "tests/table_rows.h"
+#include "window_fixture.h"
 
 namespace {
 
+using playfield::qt::clientSizePixels;
 using playfield::qt::FieldWindow;
+using playfield::qt::kShortestTickPeriodMs;
 using playfield::qt::QtRuntime;
 using playfield::qt::scaleToPixels;
 using qt_test::waitUntil;
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 bool isWhite(QColor c) {
     return c.red() > 230 && c.green() > 230 && c.blue() > 230;
@@ -58,17 +64,12 @@ bool isYellow(QColor c) {
     return c.red() > 200 && c.green() > 200 && c.blue() < 80;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public qt_test::WindowFixture {
 protected:
     void SetUp() override {
-        runtime.setErrorReporter([this](const std::string& text) { reported.push_back(text); });
-        runtime.attach(form);
-        ASSERT_TRUE(runtime.start());
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
-
-    FieldWindow& window() { return runtime.window(); }
-    QWindow* handle() { return window().windowHandle(); }
 
     // A frame as the window draws it now, at the device pixel ratio.
     QImage frame() { return window().grab().toImage(); }
@@ -114,17 +115,13 @@ protected:
         sendKey(QEvent::KeyRelease, key);
     }
 
-    bool playing() const { return form.Timer1.Interval != 0 && runtime.tickPeriodMs() > 0; }
-
-    QtRuntime runtime;
-    game::Form1 form{runtime};
-    std::vector<std::string> reported;
     QSignalSpy finished{&runtime, &QtRuntime::finished};
 };
 
 TEST_F(WindowTest, HasItsTitleFixedSizeAndOnlyACloseBox) {
     EXPECT_EQ(window().windowTitle().toStdString(), playfield::kWindow.title);
-    EXPECT_EQ(window().size(), QSize(681, 444));
+    EXPECT_EQ(window().size(), clientSizePixels());
+    EXPECT_EQ(clientSizePixels(), QSize(681, 444));  // 10212 x 6660 twips, 15 twips a pixel
     EXPECT_EQ(window().minimumSize(), window().maximumSize());
     const Qt::WindowFlags flags = window().windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -194,7 +191,7 @@ TEST_F(WindowTest, DrawsAtTheDevicePixelRatio) {
     if (qt_test::expectedDevicePixelRatio != 0) {
         ASSERT_EQ(ratio, qt_test::expectedDevicePixelRatio);
     }
-    EXPECT_EQ(image.size(), QSize(681, 444) * ratio);
+    EXPECT_EQ(image.size(), clientSizePixels() * ratio);
     const QRectF wall = scaleToPixels().mapRect(QRectF(
         form.shpWallTop.Left, form.shpWallTop.Top, form.shpWallTop.Width, form.shpWallTop.Height));
     const int wholeRows = static_cast<int>(std::floor(wall.bottom() * ratio));
@@ -207,11 +204,12 @@ TEST_F(WindowTest, DrawsAtTheDevicePixelRatio) {
 // The look of a shape: a thin solid outline stroked centred on the box's edge, then the box
 // filled over it. Drawn here the slow, plain way, to hold the window's frame against.
 QImage strokedThenFilled(const playfield::Form& form, double ratio) {
-    QImage image(QSize(681, 444) * ratio, QImage::Format_RGB32);
+    QImage image(clientSizePixels() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
     const auto colour = [](playfield::Colour c) { return QColor(c.red, c.green, c.blue); };
-    painter.fillRect(QRect(0, 0, 681, 444), colour(playfield::kWindow.background));
+    painter.fillRect(QRect(QPoint(0, 0), clientSizePixels()),
+                     colour(playfield::kWindow.background));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(scaleToPixels());
     for (const playfield::LayoutRow& row : playfield::kLayout) {
@@ -460,7 +458,8 @@ TEST_F(WindowTest, MaximisedDuringAGameComesBackAtItsSizeAndPlaysOn) {
     const QSize outer = window().frameGeometry().size();
     handle()->setWindowStates(Qt::WindowMaximized);
     ASSERT_TRUE(waitUntil([&] {
-        return handle()->windowStates() == Qt::WindowNoState && window().size() == QSize(681, 444);
+        return handle()->windowStates() == Qt::WindowNoState &&
+               window().size() == clientSizePixels();
     }));
     EXPECT_EQ(window().windowState(), Qt::WindowNoState);
     EXPECT_EQ(window().frameGeometry().size(), outer);
@@ -516,10 +515,6 @@ struct FocusCase {
     bool focusOnPlay;           // where the focus ends, when no game started
     bool gameStarts;
 };
-
-void PrintTo(const FocusCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class FocusTest : public WindowTest,
                   public ::testing::WithParamInterface<std::tuple<bool, FocusCase>> {
@@ -626,10 +621,6 @@ struct KeyboardLoss {
     void (*regain)(FieldWindow& window, QWidget& other);
 };
 
-void PrintTo(const KeyboardLoss& loss, std::ostream* os) {
-    *os << loss.name;
-}
-
 class KeyboardLossTest : public WindowTest, public ::testing::WithParamInterface<KeyboardLoss> {
 protected:
     void loseAndRegain() {
@@ -701,7 +692,7 @@ INSTANTIATE_TEST_SUITE_P(
                          window.show();
                          window.activateWindow();
                      }}),
-    [](const ::testing::TestParamInfo<KeyboardLoss>& info) { return info.param.name; });
+    kRowName);
 
 TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
     const QSignalSpy ticked(&runtime, &QtRuntime::ticked);
@@ -710,7 +701,7 @@ TEST_F(WindowTest, TimerTicksOnlyDuringAGameAt64PerSecond) {
     EXPECT_EQ(runtime.tickPeriodMs(), 0.0);
 
     QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
-    EXPECT_EQ(runtime.tickPeriodMs(), 15.625);
+    EXPECT_EQ(runtime.tickPeriodMs(), kShortestTickPeriodMs);
     ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= 2; }));
 
     // The third ball is lost at the next tick, which ends the game.
@@ -736,7 +727,7 @@ TEST_F(WindowTest, NegativeIntervalKeepsTheTimerTicking) {
     const uint64_t ticks = runtime.ticks();
     ASSERT_TRUE(waitUntil([&] { return runtime.ticks() >= ticks + 5; }));
     EXPECT_EQ(form.Timer1.Interval, -5);
-    EXPECT_EQ(runtime.tickPeriodMs(), 15.625);
+    EXPECT_EQ(runtime.tickPeriodMs(), kShortestTickPeriodMs);
 }
 
 // Whether the process has the audio code mapped: the beep module, or the sound server's

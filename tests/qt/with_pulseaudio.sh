@@ -6,7 +6,6 @@ set -euo pipefail
 dir=$1
 shift
 rm -rf "$dir"
-fail() { echo "$*" >&2; exit 1; }
 # shellcheck source=pulseaudio.sh
 source "$(dirname "$0")/pulseaudio.sh"
 trap stop_pulseaudio EXIT

@@ -9,13 +9,12 @@ shift 2
 rm -rf "$work"
 mkdir -p "$work"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=weston.sh
 source "$(dirname "$0")/weston.sh"
 trap stop_started EXIT
-command -v weston > /dev/null || fail "weston is not installed (make deps installs it)"
+need weston weston
 
 start_xvfb "$((1280 * scale + 20))x$((800 * scale + 20))x24"
 start_weston 1280 800 --scale="$scale"

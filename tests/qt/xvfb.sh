@@ -1,15 +1,23 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the window's script tests: a private X server, finding the window, reading
-# its screen and waiting for zovi to end. start_xvfb GEOMETRY starts the server on a free
-# display (Xvfb writes its number on fd 3), sets xvfb_pid and points DISPLAY and Qt at it.
-# Needs $work and a fail function from the caller; sets xvfb_pid, window and status for it.
-# A script ends what it started with: trap stop_started EXIT (zovi, then weston where
-# weston.sh started one, then the X server).
+# Sourced by the window's script tests and its soak (scripts/soak-window.sh): a private X
+# server, finding the window, reading its screen and waiting for zovi to end. start_xvfb
+# GEOMETRY starts the server on a free display (Xvfb writes its number on fd 3), sets
+# xvfb_pid and points DISPLAY and Qt at it. Needs $work from the caller; sets xvfb_pid,
+# window and status for it.
+# A script ends what it started with: trap stop_started EXIT (the processes whose ids it
+# added to started, zovi, then weston and PulseAudio where weston.sh and pulseaudio.sh
+# started them, then the X server).
 # shellcheck disable=SC2034,SC2154
+# shellcheck source=tests/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+
 stop_started() {
+    local pid
+    for pid in ${started[@]+"${started[@]}"}; do kill "$pid" 2>/dev/null || true; done
     if [[ -n ${zovi_pid:-} ]]; then kill "$zovi_pid" 2>/dev/null || true; fi
     if declare -F stop_weston > /dev/null; then stop_weston; fi
+    if declare -F stop_pulseaudio > /dev/null; then stop_pulseaudio; fi
     if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 

@@ -11,16 +11,19 @@
 
 #include <gtest/gtest.h>
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/table_rows.h"
 #include "trace_test_support.h"
 
 extern char** environ;
 
 namespace trace::testing {
 namespace {
+
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 // Up to the first tick of a game: three JSON lines.
 constexpr const char* kPlaying = "rnd 0.5 0.41\nload\nclick Play\n";
@@ -32,11 +35,6 @@ struct BadCase {
     std::size_t shown;  // JSON lines written before it
     const char* says;   // part of the message
 };
-
-// Shown by name in test listings rather than as raw bytes.
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BadInput : public ::testing::TestWithParam<BadCase> {};
 
@@ -120,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownButton", playing("click Quit"), 4, 3, "unknown button \"Quit\""},
         BadCase{"ClickWithNoButton", playing("click"), 4, 3, "missing"},
         BadCase{"InvalidUtf8", playing("set Label1.Caption \xff"), 4, 3, "UTF-8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kRowName);
 
 // The value stored, read back from the output, for `set shpBall.Left TEXT`.
 float storedLeft(const std::string& text, std::string* printed = nullptr) {
@@ -231,10 +229,6 @@ struct ExecutableCase {
     const char* errHas;  // in its one line; nullptr when nothing is written there
 };
 
-void PrintTo(const ExecutableCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class TraceExecutableRun : public ::testing::TestWithParam<ExecutableCase> {};
 
 TEST_P(TraceExecutableRun, ExitsWithItsStatusAndOneLineOnAFailure) {
@@ -293,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "line 1: cannot write the output"},
         ExecutableCase{
             "HelpOnAFullDisk", {"--help"}, "", Stdout::FullDisk, 3, {}, "cannot write the output"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kRowName);
 
 // Another tool may drive zovi-trace line by line: each answer must come out before the
 // next line is written. The poll timeout only keeps a broken build from hanging.

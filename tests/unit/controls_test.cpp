@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <vector>
 
 #include "game_fixture.h"
+#include "tests/table_rows.h"
 
 namespace {
 
 using zovi_test::GameTest;
+using zovi_test::PrintTo;
 
 TEST_F(GameTest, PlayStartsTheGameAndMovesNothing) {
     load();
@@ -77,10 +78,6 @@ struct KeyCase {
     std::vector<Key> keys;
     int16_t paddleStep;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ArrowKeys : public zovi_test::GameTable<KeyCase> {};
 

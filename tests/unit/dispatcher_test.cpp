@@ -14,11 +14,14 @@
 #include "playfield/dispatcher.h"
 #include "playfield/form.h"
 #include "playfield/runtime_error.h"
+#include "tests/table_rows.h"
 
 namespace {
 
 using playfield::Dispatcher;
 using Delivery = Dispatcher::Delivery;
+using zovi_test::kRowName;
+using zovi_test::PrintTo;
 
 // Records each handler that runs, then does what `during` says (raise an error, deliver
 // another event, end the program).
@@ -131,8 +134,7 @@ TEST_P(EveryEvent, NoHandlerRunsInsideAnother) {
     EXPECT_EQ(send(), Delivery::Handled);  // and the next one runs again
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, EveryEvent, ::testing::ValuesIn(kEvents),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, EveryEvent, ::testing::ValuesIn(kEvents), kRowName);
 
 // A click reaches only a shown button, a tick only a timer whose Interval is not 0.
 struct ConditionCase {
@@ -172,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     false,
                                     std::numeric_limits<int32_t>::min(),
                                     {"Timer1_Timer"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kRowName);
 
 // A tick whose handler raised an error still ran, and counts.
 TEST(DispatcherTest, AFailingTickCounts) {

@@ -73,7 +73,4 @@ class GameTest : public ::testing::Test, public Game {};
 template <typename Case>
 class GameTable : public ::testing::TestWithParam<Case>, public Game {};
 
-// Names each instance of a table after its row.
-inline constexpr auto kRowName = [](const auto& info) { return std::string(info.param.name); };
-
 }  // namespace zovi_test

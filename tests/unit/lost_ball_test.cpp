@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <string>
 
 #include "game_fixture.h"
+#include "tests/table_rows.h"
 
 namespace {
 
@@ -15,6 +15,7 @@ using zovi_test::GameTable;
 using zovi_test::GameTest;
 using zovi_test::kBallSize;
 using zovi_test::kRowName;
+using zovi_test::PrintTo;
 using zovi_test::row;
 
 // The start places a serve puts the ball and both paddles back to, as laid out.
@@ -31,10 +32,6 @@ struct LostCase {
     float windowWidth;  // twips, frame included
     bool lost;
 };
-
-void PrintTo(const LostCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class LostBall : public GameTable<LostCase> {};
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 
 #include "game_fixture.h"
+#include "tests/table_rows.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ using zovi_test::kBallSize;
 using zovi_test::kFieldBottom;
 using zovi_test::kFieldTop;
 using zovi_test::kRowName;
+using zovi_test::PrintTo;
 using zovi_test::row;
 
 // Where the ball is laid out: x 4920.
@@ -40,10 +41,6 @@ struct BounceCase {
     int16_t stepYAfter;
     uint64_t beeps;
 };
-
-void PrintTo(const BounceCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class WallBounce : public GameTable<BounceCase> {};
 
@@ -108,10 +105,6 @@ struct ClampCase {
     float expected;
 };
 
-void PrintTo(const ClampCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PlayerPaddle : public GameTable<ClampCase> {};
 
 // The paddle is 973 high: against the top wall its Top is 25, against the bottom 5652.
@@ -154,10 +147,6 @@ struct ChaseCase {
     float ballTop;
     float paddleTop;
 };
-
-void PrintTo(const ChaseCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ComputerPaddle : public GameTable<ChaseCase> {};
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 
 #include "game_fixture.h"
+#include "tests/table_rows.h"
 
 namespace {
 
@@ -13,6 +13,7 @@ using zovi_test::GameTable;
 using zovi_test::GameTest;
 using zovi_test::kBallSize;
 using zovi_test::kRowName;
+using zovi_test::PrintTo;
 using zovi_test::row;
 
 // The player's paddle spans x 480..735 and y 2760..3733; the computer's x 9480..9735.
@@ -44,10 +45,6 @@ struct HitCase {
     bool hit;
     float computerTop = kComputer.top;  // before its chase of 250 towards the ball
 };
-
-void PrintTo(const HitCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PaddleHit : public GameTable<HitCase> {};
 
@@ -104,10 +101,6 @@ struct DeflectionCase {
     int16_t stepYAfter;
 };
 
-void PrintTo(const DeflectionCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class Deflection : public GameTable<DeflectionCase> {};
 
 // The step loses half of 0.55 times (paddle centre - ball centre), rounded ties to even.
@@ -143,10 +136,6 @@ struct HeightCase {
     float ballTop;
     bool hit;
 };
-
-void PrintTo(const HeightCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SnapshotHeight : public GameTable<HeightCase> {};
 

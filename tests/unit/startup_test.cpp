@@ -5,13 +5,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <ostream>
 
 #include "game_fixture.h"
+#include "tests/table_rows.h"
 
 namespace {
 
 using zovi_test::GameTest;
+using zovi_test::PrintTo;
 using zovi_test::row;
 
 TEST_F(GameTest, FreshWindowIsAsLaidOut) {
@@ -81,10 +82,6 @@ struct CentringCase {
     int32_t place;
 };
 
-void PrintTo(const CentringCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class Centring : public zovi_test::GameTable<CentringCase> {};
 
 // Each difference (screen less window) is rounded to an integer, then halved toward zero.
@@ -118,10 +115,6 @@ struct DrawCase {
     float r;
     int16_t step;
 };
-
-void PrintTo(const DrawCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RandomVerticalStep : public zovi_test::GameTable<DrawCase> {};
 

@@ -17,6 +17,7 @@
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
 #include "playfield/layout.h"
+#include "playfield/random_value.h"
 #include "tools/trace_numbers.h"
 
 namespace trace {
@@ -215,7 +216,7 @@ void Session::dispatch(const Line& line) {
         std::vector<float> values;
         for (std::size_t i = 1; i < line.tokens.size(); ++i) {
             const float value = singleOrBad(line.tokens[i]);
-            if (!(value >= 0.0f && value < 1.0f)) {
+            if (!playfield::isRandomValue(value)) {
                 bad("random value " + quoted(line.tokens[i]) + " is not in [0, 1)");
             }
             values.push_back(value);

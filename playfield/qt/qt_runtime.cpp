@@ -17,6 +17,7 @@
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/sound/beeper.h"
 #include "playfield/qt/tick_timer.h"
+#include "playfield/random_value.h"
 
 namespace playfield::qt {
 
@@ -211,10 +212,8 @@ void QtRuntime::beep() {
     beeper_->beep();
 }
 
-// 24 random bits make a single in [0, 1) exactly.
 float QtRuntime::random() {
-    constexpr uint32_t kSteps = 1u << 24;
-    return static_cast<float>(QRandomGenerator::global()->bounded(kSteps)) * 0x1p-24f;
+    return randomValue(QRandomGenerator::global()->bounded(kRandomSteps));
 }
 
 }  // namespace playfield::qt

@@ -271,21 +271,11 @@ void Session::dispatch(const Line& line) {
 }
 
 int16_t* Session::field(std::string_view name) {
-    game::StateRecord& s = form_.state;
-    if (name == "ballStepY")
-        return &s.ballStepY;
-    if (name == "ballStepX")
-        return &s.ballStepX;
-    if (name == "paddleStep")
-        return &s.paddleStep;
-    if (name == "paddleStartTop")
-        return &s.paddleStartTop;
-    if (name == "ballStartTop")
-        return &s.ballStartTop;
-    if (name == "ballStartLeft")
-        return &s.ballStartLeft;
-    if (name == "ballNumber")
-        return &s.ballNumber;
+    for (const game::StateField& field : game::kStateFields) {
+        if (field.name == name) {
+            return &(form_.state.*field.member);
+        }
+    }
     return nullptr;
 }
 
@@ -395,7 +385,6 @@ struct ObjectJson {
 // "ended" is the runtime's own flag: set by Exit delivered or by close, never by a
 // run-time error, which the "error" field reports instead.
 Json Session::snapshot(int64_t number, std::string_view command) {
-    const game::StateRecord& s = form_.state;
     Json line;
     line["line"] = number;
     line["cmd"] = std::string(command);
@@ -408,10 +397,10 @@ Json Session::snapshot(int64_t number, std::string_view command) {
                           {"Top", runtime_.windowTop()},
                           {"Width", runtime_.windowWidth()},
                           {"Height", runtime_.windowHeight()}};
-    line["state"] = Json{{"ballStepY", s.ballStepY},       {"ballStepX", s.ballStepX},
-                         {"paddleStep", s.paddleStep},     {"paddleStartTop", s.paddleStartTop},
-                         {"ballStartTop", s.ballStartTop}, {"ballStartLeft", s.ballStartLeft},
-                         {"ballNumber", s.ballNumber}};
+    Json& state = line["state"];
+    for (const game::StateField& field : game::kStateFields) {
+        state[std::string(field.name)] = form_.state.*field.member;
+    }
     Json& objects = line["objects"];
     for (const playfield::LayoutRow& row : playfield::kLayout) {
         objects[std::string(row.name)] =

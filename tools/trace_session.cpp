@@ -19,6 +19,7 @@
 #include "playfield/layout.h"
 #include "playfield/random_value.h"
 #include "tools/trace_numbers.h"
+#include "tools/trace_tokens.h"
 
 namespace trace {
 
@@ -49,20 +50,6 @@ struct LostOutput {
 
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Every line echoed in the output must be valid UTF-8 for the JSON to be valid: no
@@ -110,24 +97,6 @@ struct Line {
     std::string_view raw;
     std::vector<std::string_view> tokens;
 };
-
-std::vector<std::string_view> splitTokens(std::string_view text) {
-    std::vector<std::string_view> tokens;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && isBlank(text[pos])) {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < text.size() && !isBlank(text[pos])) {
-            ++pos;
-        }
-        if (pos > start) {
-            tokens.push_back(text.substr(start, pos - start));
-        }
-    }
-    return tokens;
-}
 
 int64_t integerOrBad(std::string_view token, int64_t min, int64_t max) {
     auto parsed = parseInteger(token, min, max);
@@ -435,11 +404,9 @@ int runTrace(std::istream& in, std::ostream& out, std::ostream& err) {
     int64_t number = 0;
     while (std::getline(in, text)) {
         ++number;
-        if (!text.empty() && text.back() == '\r') {
-            text.pop_back();
-        }
-        Line line{text, splitTokens(text)};
-        if (line.tokens.empty() || line.tokens[0].front() == '#') {
+        const std::string_view raw = withoutCarriageReturn(text);
+        const Line line{raw, splitTokens(raw)};
+        if (isSkipped(line.tokens)) {
             continue;
         }
         try {

@@ -11,14 +11,11 @@
 #include <QStringList>
 
 #include "playfield/layout.h"
+#include "playfield/qt/qt_text.h"
 
 namespace playfield::qt {
 
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // One platform Qt tried: whether its plugin was found, and why it did not open.
 struct Attempt {
@@ -140,8 +137,8 @@ std::string cannotOpenWindow(const std::vector<QtMessage>& said,
 }
 
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
-    QGuiApplication::setApplicationName(fromView(kWindow.title));
-    QGuiApplication::setDesktopFileName(fromView(kWindow.applicationId));
+    QGuiApplication::setApplicationName(titleText());
+    QGuiApplication::setDesktopFileName(toQString(kWindow.applicationId));
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 

@@ -14,6 +14,7 @@
 #include "playfield/qt/desktop/window_place.h"
 #include "playfield/qt/desktop/window_state_guard.h"
 #include "playfield/qt/field_window.h"
+#include "playfield/qt/qt_text.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/sound/beeper.h"
 #include "playfield/qt/tick_timer.h"
@@ -21,19 +22,11 @@
 
 namespace playfield::qt {
 
-namespace {
-
-QString titleText() {
-    return QString::fromUtf8(kWindow.title.data(), static_cast<qsizetype>(kWindow.title.size()));
-}
-
-}  // namespace
-
 QtRuntime::QtRuntime()
     : timer_(std::make_unique<TickTimer>([this] { tick(); })),
       beeper_(std::make_unique<Beeper>()),
       reporter_([this](const std::string& text) {
-          QMessageBox::critical(window_.get(), titleText(), QString::fromStdString(text));
+          QMessageBox::critical(window_.get(), titleText(), toQString(text));
       }) {}
 
 QtRuntime::~QtRuntime() = default;

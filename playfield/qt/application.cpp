@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "playfield/layout.h"
+#include "playfield/qt/program.h"
 #include "playfield/qt/qt_text.h"
 
 namespace playfield::qt {
@@ -60,13 +61,18 @@ QString platformAskedFor(int argc, char** argv) {
 
 QString askedPlatform;
 
+// Writes the line that says why, and ends the process before Qt aborts it.
+[[noreturn]] void endWithoutWindow(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    std::_Exit(kExitFailed);
+}
+
 // Qt names the platform in use only once it has opened.
 [[noreturn]] void failToStart(const std::vector<QtMessage>& held, const QtMessage& fatal) {
     const QString inUse = qApp != nullptr ? QGuiApplication::platformName() : QString();
     const QString platform = inUse.isEmpty() ? askedPlatform : inUse;
-    std::fprintf(stderr, "%s\n", cannotOpenWindow(held, fatal.text, platform).c_str());
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);  // Qt would abort next
+    endWithoutWindow(cannotOpenWindow(held, fatal.text, platform));  // Qt would abort next
 }
 
 }  // namespace
@@ -129,7 +135,7 @@ std::string cannotOpenWindow(const std::vector<QtMessage>& said,
             details << firstLine(*fatal);
         }
     }
-    QString line = QLatin1String("zovi: cannot open a window: ") + summary;
+    QString line = toQString(kMessagePrefix) + QLatin1String("cannot open a window: ") + summary;
     if (!details.isEmpty()) {
         line += QLatin1String(" (") + details.join(QLatin1String("; ")) + QLatin1Char(')');
     }
@@ -149,11 +155,9 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
     HeldMessages held;
     auto application = std::make_unique<QApplication>(argc, argv);
     if (QGuiApplication::primaryScreen() == nullptr) {
-        std::fprintf(
-            stderr, "%s\n",
-            cannotOpenWindow(held.take(), std::nullopt, QGuiApplication::platformName()).c_str());
-        std::fflush(stderr);
-        std::_Exit(EXIT_FAILURE);  // a window would abort Qt
+        // A window would abort Qt.
+        endWithoutWindow(
+            cannotOpenWindow(held.take(), std::nullopt, QGuiApplication::platformName()));
     }
     return application;
 }

@@ -2,7 +2,6 @@
 #include "playfield/qt/qt_runtime.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include <QMessageBox>
 #include <QRandomGenerator>
@@ -14,6 +13,7 @@
 #include "playfield/qt/desktop/window_place.h"
 #include "playfield/qt/desktop/window_state_guard.h"
 #include "playfield/qt/field_window.h"
+#include "playfield/qt/program.h"
 #include "playfield/qt/qt_text.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/sound/beeper.h"
@@ -115,20 +115,19 @@ void QtRuntime::tick() {
 
 void QtRuntime::fail(const std::string& text) {
     timer_->setInterval(0);
-    exitStatus_ = 1;  // nothing more is delivered, also while the report is on screen
-    std::fprintf(stderr, "zovi: run-time error: %s\n", text.c_str());
-    std::fflush(stderr);
+    exitStatus_ = kExitFailed;  // nothing more is delivered, also while the report is on screen
+    writeMessage("run-time error: " + text);
     // Behind the report the field shows the objects as the failing handler left them.
     window_->syncWithObjects();
     window_->repaint();
     if (reporter_) {
         reporter_(text);
     }
-    finish(1);
+    finish(kExitFailed);
 }
 
 void QtRuntime::end() {
-    finish(0);
+    finish(kExitPlayed);
 }
 
 void QtRuntime::finish(int status) {

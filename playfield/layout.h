@@ -143,11 +143,8 @@ struct WindowSettings {
     float scaleHeight;
     // Twips to a logical pixel at 96 pixels per inch.
     int twipsPerPixel;
-    // One id for the desktop entry, the icon, the metadata and the running window.
-    std::string_view applicationId;
 };
 
-inline constexpr WindowSettings kWindow{"Zovi", kBlack, 10212, 6660,
-                                        10215,  6675,   15,    "org.zovi.Zovi"};
+inline constexpr WindowSettings kWindow{"Zovi", kBlack, 10212, 6660, 10215, 6675, 15};
 
 }  // namespace playfield

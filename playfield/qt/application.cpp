@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "playfield/layout.h"
+#include "playfield/app_id.h"
 #include "playfield/qt/program.h"
 #include "playfield/qt/qt_text.h"
 
@@ -144,7 +144,7 @@ std::string cannotOpenWindow(const std::vector<QtMessage>& said,
 
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
     QGuiApplication::setApplicationName(titleText());
-    QGuiApplication::setDesktopFileName(toQString(kWindow.applicationId));
+    QGuiApplication::setDesktopFileName(toQString(kApplicationId));
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 

@@ -108,7 +108,7 @@ public:
 
     // Plays count ticks with the automatic player steering before each one.
     void autoplay(uint32_t count, float aim) {
-        support::BallFollower player(rt_, form_, aim);
+        support::NaturalPlayer player(rt_, form_, aim);
         for (uint32_t i = 0; i < count && !exhausted(); ++i) {
             if (rt_.ended()) {
                 return;

@@ -53,35 +53,36 @@ float HeadlessRuntime::random() {
 
 namespace {
 
-bool ran(Dispatcher::Delivery delivery) {
+// Handled or raised an error: either way the handler ran.
+bool handlerRan(Dispatcher::Delivery delivery) {
     return delivery != Dispatcher::Delivery::Dropped;
 }
 
 }  // namespace
 
 bool HeadlessRuntime::load() {
-    return ran(dispatcher_.load());
+    return handlerRan(dispatcher_.load());
 }
 
 bool HeadlessRuntime::clickPlay() {
-    return ran(dispatcher_.clickPlay());
+    return handlerRan(dispatcher_.clickPlay());
 }
 
 bool HeadlessRuntime::clickExit() {
-    return ran(dispatcher_.clickExit());
+    return handlerRan(dispatcher_.clickExit());
 }
 
 bool HeadlessRuntime::keyDown(int16_t keyCode, int16_t shift) {
-    return ran(dispatcher_.keyDown(keyCode, shift));
+    return handlerRan(dispatcher_.keyDown(keyCode, shift));
 }
 
 bool HeadlessRuntime::keyUp(int16_t keyCode, int16_t shift) {
-    return ran(dispatcher_.keyUp(keyCode, shift));
+    return handlerRan(dispatcher_.keyUp(keyCode, shift));
 }
 
 uint64_t HeadlessRuntime::tick(uint64_t count) {
     uint64_t delivered = 0;
-    while (delivered < count && ran(dispatcher_.tick())) {
+    while (delivered < count && handlerRan(dispatcher_.tick())) {
         ++delivered;
     }
     return delivered;

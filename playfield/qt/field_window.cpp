@@ -66,7 +66,7 @@ constexpr Qt::Alignment kLabelAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kLabelFlags = static_cast<int>(kLabelAlignment) | Qt::TextDontClip;
 
 // Whether an object is drawn as it was: same box, shown or not, and caption.
-bool sameAsDrawn(const Placed& now, const std::string* caption, const Placed& drawn,
+bool sameAsDrawn(const VisualObject& now, const std::string* caption, const VisualObject& drawn,
                  const std::string& drawnCaption) {
     return now.Left == drawn.Left && now.Top == drawn.Top && now.Width == drawn.Width &&
            now.Height == drawn.Height && now.Visible == drawn.Visible &&
@@ -134,7 +134,7 @@ void FieldWindow::syncWithObjects() {
     bool labelDrawnAnew = false;
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         const LayoutRow& row = kLayout[i];
-        const Placed* object = nullptr;
+        const VisualObject* object = nullptr;
         const std::string* caption = nullptr;
         const Label* label = nullptr;
         if (row.kind == ObjectKind::Label) {
@@ -175,7 +175,7 @@ void FieldWindow::syncWithObjects() {
     }
 }
 
-QRect FieldWindow::paintedArea(const LayoutRow& row, const Placed& object,
+QRect FieldWindow::paintedArea(const LayoutRow& row, const VisualObject& object,
                                const std::string* caption) const {
     if (!object.Visible || (caption != nullptr && caption->empty())) {
         return {};

@@ -44,14 +44,15 @@ void QtRuntime::attach(Form& form) {
     window_->syncWithObjects();
     // However a click came, the dispatcher delivers it only to a shown button.
     connect(&window_->playButton(), &QPushButton::clicked, this,
-            [this] { follow(dispatcher_.clickPlay()); });
+            [this] { afterEvent(dispatcher_.clickPlay()); });
     connect(&window_->exitButton(), &QPushButton::clicked, this,
-            [this] { follow(dispatcher_.clickExit()); });
+            [this] { afterEvent(dispatcher_.clickExit()); });
     connect(window_.get(), &FieldWindow::keyDown, this, [this](int16_t keyCode, int16_t shift) {
-        follow(dispatcher_.keyDown(keyCode, shift));
+        afterEvent(dispatcher_.keyDown(keyCode, shift));
     });
-    connect(window_.get(), &FieldWindow::keyUp, this,
-            [this](int16_t keyCode, int16_t shift) { follow(dispatcher_.keyUp(keyCode, shift)); });
+    connect(window_.get(), &FieldWindow::keyUp, this, [this](int16_t keyCode, int16_t shift) {
+        afterEvent(dispatcher_.keyUp(keyCode, shift));
+    });
     // Loading the audio code and looking up the audio output take milliseconds, so they wait
     // until the first frame is on the screen. A beep needs a tick, which needs Play: that
     // comes later, and opens the output itself should no frame have been painted.
@@ -72,7 +73,7 @@ bool QtRuntime::start() {
             end();  // as for a closed window
         }
     });
-    follow(dispatcher_.load());
+    afterEvent(dispatcher_.load());
     if (hasEnded()) {
         return false;
     }
@@ -81,7 +82,7 @@ bool QtRuntime::start() {
     return true;
 }
 
-void QtRuntime::follow(Dispatcher::Delivery delivery) {
+void QtRuntime::afterEvent(Dispatcher::Delivery delivery) {
     if (delivery == Dispatcher::Delivery::RaisedError) {
         fail(*dispatcher_.error());
         return;
@@ -107,7 +108,7 @@ void QtRuntime::openAudio() {
 
 void QtRuntime::tick() {
     const Dispatcher::Delivery delivery = dispatcher_.tick();
-    follow(delivery);
+    afterEvent(delivery);
     if (delivery == Dispatcher::Delivery::Handled && !hasEnded()) {
         emit ticked();
     }

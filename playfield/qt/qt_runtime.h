@@ -85,7 +85,7 @@ signals:
 private:
     // After an event: the window follows the objects as the handler left them, or the
     // program fails with the handler's run-time error.
-    void follow(Dispatcher::Delivery delivery);
+    void afterEvent(Dispatcher::Delivery delivery);
     void tick();
     void openAudio();
     void fail(const std::string& text);

@@ -71,7 +71,7 @@ void Beeper::open() {
     }
     opened_ = true;
     openOutput();
-    follow(false);
+    refreshOutput(false);
 }
 
 void Beeper::openOutput() {
@@ -88,7 +88,7 @@ void Beeper::openOutput() {
     }
 }
 
-void Beeper::follow(bool mayRetry) {
+void Beeper::refreshOutput(bool mayRetry) {
     if (!opened_) {
         return;
     }
@@ -113,7 +113,7 @@ void Beeper::follow(bool mayRetry) {
 
 void Beeper::setGameRunning(bool running) {
     gameRunning_ = running;
-    follow(running);
+    refreshOutput(running);
     if (running) {
         suspendLater_.stop();
         resume();
@@ -160,7 +160,7 @@ bool Beeper::hasAudioOutput() const {
 // A beep with no game running (none comes from the game itself) plays too, and the output
 // is suspended again after it.
 void Beeper::beep() {
-    follow(true);
+    refreshOutput(true);
     switch (state()) {
         case State::NotOpen:
         case State::Opening:

@@ -173,6 +173,10 @@ std::string cannotOpenWindow(const std::vector<QtMessage>& said,
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
     QGuiApplication::setApplicationName(titleText());
     QGuiApplication::setDesktopFileName(toQString(kApplicationId));
+    // The desktop's scale as it is, 1.25 or 1.5 too, not rounded to a whole factor: the window
+    // has the size on the screen that the desktop's scale asks for, and the field, drawn
+    // through a transform, needs no whole pixels. Qt 6's default, set so the size does not
+    // rest on a default.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 

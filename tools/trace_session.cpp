@@ -469,11 +469,11 @@ int runTrace(std::istream& in, std::ostream& out, std::ostream& err) {
                 return session.failed() ? kExitRunTimeError : kExitDone;
             }
         } catch (const BadInput& e) {
-            err << "zovi-trace: line " << number << ": " << e.what << '\n';
+            err << kMessagePrefix << "line " << number << ": " << e.what << '\n';
             err.flush();
             return kExitBadInput;
         } catch (const LostOutput& e) {
-            err << "zovi-trace: line " << number << ": cannot write the output"
+            err << kMessagePrefix << "line " << number << ": cannot write the output"
                 << (e.error != 0 ? ": " + std::string(std::strerror(e.error)) : "") << '\n';
             err.flush();
             return kExitLostOutput;

@@ -6,11 +6,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "playfield/qt/program.h"
 
 namespace app {
 
 namespace {
+
+using playfield::qt::kExitBadUsage;
+using playfield::qt::kExitFailed;
+using playfield::qt::kExitPlayed;
+using playfield::qt::writeMessage;
 
 constexpr std::string_view kUsage =
     "Usage: zovi [OPTION]...\n"
@@ -67,15 +75,15 @@ bool startsWithOneOf(std::string_view name, const std::array<std::string_view, N
 }
 
 int badUsage(const char* what, std::string_view argument) {
-    std::fprintf(stderr, "zovi: %s '%.*s'; see zovi --help\n", what,
-                 static_cast<int>(argument.size()), argument.data());
+    writeMessage(std::string(what) + " '" + std::string(argument) + "'; see zovi --help");
     return kExitBadUsage;
 }
 
 int answer(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "zovi: cannot write the answer: %s\n", std::strerror(errno));
+        const int error = errno;
+        writeMessage(std::string("cannot write the answer: ") + std::strerror(error));
         return kExitFailed;
     }
     return kExitPlayed;

@@ -8,13 +8,9 @@
 
 namespace app {
 
-// Exit statuses of the executable.
-inline constexpr int kExitPlayed = 0;    // Exit, a closed window, --help, --version
-inline constexpr int kExitFailed = 1;    // the game could not start, or a run-time error
-inline constexpr int kExitBadUsage = 2;  // a wrong command line
-
 // Answers --help and --version on stdout, or a wrong argument with one line on stderr,
-// and returns the status to exit with; nothing when the game is to start.
+// and returns the status to exit with (playfield/qt/program.h); nothing when the game is to
+// start.
 std::optional<int> answerCommandLine(int argc, char** argv);
 
 }  // namespace app

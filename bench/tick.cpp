@@ -10,7 +10,7 @@
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
-#include "support/auto_player.h"
+#include "support/benchmark_player.h"
 #include "tick_cases.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr uint32_t kSeed = 20261218;
 struct Game {
     HeadlessRuntime runtime;
     game::Form1 form{runtime};
-    support::AutoPlayer player{runtime, form};
+    support::BenchmarkPlayer player{runtime, form};
 
     Game() {
         runtime.attach(form);

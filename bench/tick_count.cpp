@@ -9,7 +9,7 @@
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
-#include "support/auto_player.h"
+#include "support/benchmark_player.h"
 #include "tick_cases.h"
 
 namespace {
@@ -24,7 +24,7 @@ int usage() {
 }
 
 uint64_t runPlay(HeadlessRuntime& runtime, game::Form1& form, uint64_t ticks) {
-    support::AutoPlayer player(runtime, form);
+    support::BenchmarkPlayer player(runtime, form);
     player.play();
     while (player.counts().ticks < ticks && !runtime.error()) {
         player.steer();

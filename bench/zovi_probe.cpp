@@ -17,7 +17,7 @@
 #include "game/form1.h"
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_runtime.h"
-#include "support/auto_player.h"
+#include "support/benchmark_player.h"
 
 namespace {
 

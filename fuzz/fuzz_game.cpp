@@ -13,6 +13,7 @@
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
 #include "playfield/layout.h"
+#include "playfield/random_value.h"
 #include "support/natural_play.h"
 
 namespace {
@@ -107,7 +108,7 @@ public:
 
     // Plays count ticks with the automatic player steering before each one.
     void autoplay(uint32_t count, float aim) {
-        support::BallFollower player(rt_, form_, aim);
+        support::NaturalPlayer player(rt_, form_, aim);
         for (uint32_t i = 0; i < count && !exhausted(); ++i) {
             if (rt_.ended()) {
                 return;
@@ -208,11 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 5:
                 game.ticks((1u + in.byte()) * 64u);
                 break;
-            case 6: {
-                // 24 bits make a single in [0, 1) exactly, up to the largest below 1.
-                game.queueRandom(static_cast<float>(in.bytes(3)) * 0x1p-24f);
+            case 6:
+                game.queueRandom(playfield::randomValue(in.bytes(3)));
                 break;
-            }
             default: {
                 const uint32_t count = (1u + in.byte()) * 16u;
                 const float aim = static_cast<float>(static_cast<int8_t>(in.byte())) * 4;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/trace_session.h"
+#include "tools/trace_tokens.h"
 
 namespace {
 
@@ -27,28 +28,6 @@ constexpr uint64_t kTickBudget = 100'000;
     std::fprintf(stderr, "zovi-trace fuzzer: %s%s%s\n", what, detail.empty() ? "" : ": ",
                  detail.c_str());
     std::abort();
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::vector<std::string_view> tokens(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && isBlank(line[pos])) {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < line.size() && !isBlank(line[pos])) {
-            ++pos;
-        }
-        if (pos > start) {
-            out.push_back(line.substr(start, pos - start));
-        }
-    }
-    return out;
 }
 
 // The script as the protocol reads it: its commands with their line numbers (blank and
@@ -68,11 +47,9 @@ struct Script {
             std::string_view line = text.substr(0, end);
             text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
             ++number;
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-            }
-            const std::vector<std::string_view> t = tokens(line);
-            if (t.empty() || t[0].front() == '#') {
+            line = trace::withoutCarriageReturn(line);
+            const std::vector<std::string_view> t = trace::splitTokens(line);
+            if (trace::isSkipped(t)) {
                 continue;
             }
             commandLines.push_back(number);

@@ -3,7 +3,9 @@
 // and the snapshot values of the tick, and the six handlers that are the whole game.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "playfield/form.h"
 #include "playfield/runtime.h"
@@ -33,6 +35,42 @@ struct StateRecord {
 
     bool operator==(const StateRecord&) const = default;
 };
+
+// The state record's fields by name, in its order: what the trace tool writes and sets.
+struct StateField {
+    std::string_view name;
+    int16_t StateRecord::*member;
+};
+
+inline constexpr std::array<StateField, 7> kStateFields{{
+    {"ballStepY", &StateRecord::ballStepY},
+    {"ballStepX", &StateRecord::ballStepX},
+    {"paddleStep", &StateRecord::paddleStep},
+    {"paddleStartTop", &StateRecord::paddleStartTop},
+    {"ballStartTop", &StateRecord::ballStartTop},
+    {"ballStartLeft", &StateRecord::ballStartLeft},
+    {"ballNumber", &StateRecord::ballNumber},
+}};
+
+namespace detail {
+
+// Every field has one row: seven rows, of seven different fields, fill the record.
+constexpr bool stateFieldsCoverTheRecord() {
+    for (std::size_t i = 0; i < kStateFields.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kStateFields[i].name == kStateFields[j].name ||
+                kStateFields[i].member == kStateFields[j].member) {
+                return false;
+            }
+        }
+    }
+    return sizeof(StateRecord) == kStateFields.size() * sizeof(int16_t);
+}
+
+}  // namespace detail
+
+static_assert(detail::stateFieldsCoverTheRecord(),
+              "a field of the state record has no row, or two");
 
 // Copies of the ball's and the paddles' geometry, taken in each tick before the paddle hits.
 struct Snapshot {

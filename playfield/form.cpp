@@ -9,7 +9,7 @@ namespace playfield {
 
 namespace {
 
-void place(Placed& object, const LayoutRow& row) {
+void place(VisualObject& object, const LayoutRow& row) {
     object.Left = row.left;
     object.Top = row.top;
     object.Width = row.width;
@@ -18,7 +18,7 @@ void place(Placed& object, const LayoutRow& row) {
 }
 
 // Builds each object from its row, as its kind has it.
-struct Build {
+struct BuildFromRow {
     const LayoutRow& row;
 
     void operator()(Shape& shape) const { place(shape, row); }
@@ -55,7 +55,7 @@ auto find(AnyForm& form, std::string_view name) -> decltype(&(form.*memberOf<Obj
 
 Form::Form() {
     for (const LayoutRow& row : kLayout) {
-        visitObject(*this, row, Build{row});
+        visitObject(*this, row, BuildFromRow{row});
     }
 }
 

@@ -21,6 +21,8 @@ struct Colour {
     uint8_t red;
     uint8_t green;
     uint8_t blue;
+
+    bool operator==(const Colour&) const = default;
 };
 
 inline constexpr Colour kBlack{0, 0, 0};
@@ -31,9 +33,14 @@ inline constexpr Colour kYellow{255, 255, 0};
 using ObjectMember =
     std::variant<CommandButton Form::*, Timer Form::*, Label Form::*, Shape Form::*>;
 
-// The timer has neither place nor look: its row gives only its name, its member and its
-// period. Like every object it is enabled, and nothing can disable it: only an Interval
-// of 0 stops it.
+// One object as the window is created. A row sets only the columns its kind reads, and
+// leaves the others at their defaults (checked below):
+//   buttons    place and size, caption, visible, tab index (the platform draws them);
+//   labels     place and size, caption, outline (the text's colour), visible, tab index
+//              (the background is transparent, so the fill never shows);
+//   shapes     place and size, fill, outline, visible;
+//   the timer  interval: it has neither place nor look. Like every object it is enabled,
+//              and nothing can disable it: only an Interval of 0 stops it.
 struct LayoutRow {
     std::string_view name;
     ObjectKind kind;
@@ -44,36 +51,108 @@ struct LayoutRow {
     float width = 0;
     float height = 0;
     std::string_view caption = {};
-    // A label's black background never shows (it is transparent), and a button has the
-    // platform's look: only shapes read the fill, only shapes and labels the outline.
-    Colour fill = kBlack;              // shapes: the inside
-    Colour outline = kBlack;           // shapes: the outline; labels: the text
+    Colour fill = kBlack;              // the inside
+    Colour outline = kBlack;           // the outline, or the text
     bool visible = false;              // shown when the window is created
-    int32_t interval = 0;              // the timer's period in milliseconds
-    std::optional<int> tabIndex = {};  // only labels and buttons have one
+    int32_t interval = 0;              // the period in milliseconds
+    std::optional<int> tabIndex = {};  // the keyboard's and the reading order
 };
 
 // In the order of the layout data, which is also the order of drawing.
 inline constexpr std::array<LayoutRow, 10> kLayout{{
-    {"cmdExit", ObjectKind::CommandButton, &Form::cmdExit, 7800, 6120, 615, 255, "Exit", kBlack,
-     kBlack, false, 0, 2},
-    {"cmdNewGame", ObjectKind::CommandButton, &Form::cmdNewGame, 7080, 6120, 615, 255, "Play",
-     kBlack, kBlack, false, 0, 3},
+    {.name = "cmdExit",
+     .kind = ObjectKind::CommandButton,
+     .member = &Form::cmdExit,
+     .left = 7800,
+     .top = 6120,
+     .width = 615,
+     .height = 255,
+     .caption = "Exit",
+     .visible = false,
+     .tabIndex = 2},
+    {.name = "cmdNewGame",
+     .kind = ObjectKind::CommandButton,
+     .member = &Form::cmdNewGame,
+     .left = 7080,
+     .top = 6120,
+     .width = 615,
+     .height = 255,
+     .caption = "Play",
+     .visible = false,
+     .tabIndex = 3},
     {.name = "Timer1", .kind = ObjectKind::Timer, .member = &Form::Timer1, .interval = 1},
-    {"Label2", ObjectKind::Label, &Form::Label2, 5400, 6120, 1095, 249, "Game Over!", kBlack,
-     kWhite, true, 0, 1},
-    {"Label1", ObjectKind::Label, &Form::Label1, 4320, 6120, 855, 255, "", kBlack, kWhite, true, 0,
-     0},
-    {"shpPlayer1", ObjectKind::Rectangle, &Form::shpPlayer1, 480, 2760, 255, 973, "", kWhite,
-     kWhite, true},
-    {"shpPlayer2", ObjectKind::Rectangle, &Form::shpPlayer2, 9480, 2760, 255, 973, "", kWhite,
-     kWhite, true},
-    {"shpBall", ObjectKind::Circle, &Form::shpBall, 4920, 3120, 255, 255, "", kYellow, kYellow,
-     true},
-    {"shpWallBottom", ObjectKind::Rectangle, &Form::shpWallBottom, 0, 6625, 10215, 25, "", kWhite,
-     kBlack, true},
-    {"shpWallTop", ObjectKind::Rectangle, &Form::shpWallTop, 0, 0, 10215, 25, "", kWhite, kBlack,
-     true},
+    {.name = "Label2",
+     .kind = ObjectKind::Label,
+     .member = &Form::Label2,
+     .left = 5400,
+     .top = 6120,
+     .width = 1095,
+     .height = 249,
+     .caption = "Game Over!",
+     .outline = kWhite,
+     .visible = true,
+     .tabIndex = 1},
+    {.name = "Label1",
+     .kind = ObjectKind::Label,
+     .member = &Form::Label1,
+     .left = 4320,
+     .top = 6120,
+     .width = 855,
+     .height = 255,
+     .caption = "",
+     .outline = kWhite,
+     .visible = true,
+     .tabIndex = 0},
+    {.name = "shpPlayer1",
+     .kind = ObjectKind::Rectangle,
+     .member = &Form::shpPlayer1,
+     .left = 480,
+     .top = 2760,
+     .width = 255,
+     .height = 973,
+     .fill = kWhite,
+     .outline = kWhite,
+     .visible = true},
+    {.name = "shpPlayer2",
+     .kind = ObjectKind::Rectangle,
+     .member = &Form::shpPlayer2,
+     .left = 9480,
+     .top = 2760,
+     .width = 255,
+     .height = 973,
+     .fill = kWhite,
+     .outline = kWhite,
+     .visible = true},
+    {.name = "shpBall",
+     .kind = ObjectKind::Circle,
+     .member = &Form::shpBall,
+     .left = 4920,
+     .top = 3120,
+     .width = 255,
+     .height = 255,
+     .fill = kYellow,
+     .outline = kYellow,
+     .visible = true},
+    {.name = "shpWallBottom",
+     .kind = ObjectKind::Rectangle,
+     .member = &Form::shpWallBottom,
+     .left = 0,
+     .top = 6625,
+     .width = 10215,
+     .height = 25,
+     .fill = kWhite,
+     .outline = kBlack,
+     .visible = true},
+    {.name = "shpWallTop",
+     .kind = ObjectKind::Rectangle,
+     .member = &Form::shpWallTop,
+     .left = 0,
+     .top = 0,
+     .width = 10215,
+     .height = 25,
+     .fill = kWhite,
+     .outline = kBlack,
+     .visible = true},
 }};
 
 // The row of the object of that name, or nullptr.
@@ -111,11 +190,34 @@ constexpr bool kindMatchesMember(const LayoutRow& row) {
     return false;
 }
 
-// Each row is of the kind its member holds, and no name or member has two rows: with ten
-// rows for the ten members, every object is laid out once.
+// The columns a row's kind does not read are left at their defaults.
+constexpr bool setsOnlyItsColumns(const LayoutRow& row) {
+    const LayoutRow unset{.name = row.name, .kind = row.kind, .member = row.member};
+    const bool noPlace = row.left == unset.left && row.top == unset.top &&
+                         row.width == unset.width && row.height == unset.height;
+    switch (row.kind) {
+        case ObjectKind::CommandButton:
+            return row.fill == unset.fill && row.outline == unset.outline &&
+                   row.interval == unset.interval;
+        case ObjectKind::Timer:
+            return noPlace && row.caption == unset.caption && row.fill == unset.fill &&
+                   row.outline == unset.outline && row.visible == unset.visible &&
+                   row.tabIndex == unset.tabIndex;
+        case ObjectKind::Label:
+            return row.fill == unset.fill && row.interval == unset.interval;
+        case ObjectKind::Rectangle:
+        case ObjectKind::Circle:
+            return row.caption == unset.caption && row.interval == unset.interval &&
+                   row.tabIndex == unset.tabIndex;
+    }
+    return false;
+}
+
+// Each row is of the kind its member holds and sets only its kind's columns, and no name or
+// member has two rows: with ten rows for the ten members, every object is laid out once.
 constexpr bool rowsMatchTheObjects() {
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
-        if (!kindMatchesMember(kLayout[i])) {
+        if (!kindMatchesMember(kLayout[i]) || !setsOnlyItsColumns(kLayout[i])) {
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {
@@ -129,7 +231,9 @@ constexpr bool rowsMatchTheObjects() {
 
 }  // namespace detail
 
-static_assert(detail::rowsMatchTheObjects(), "a layout row does not match the object it names");
+static_assert(detail::rowsMatchTheObjects(),
+              "a layout row does not match the object it names, or sets a column its kind "
+              "does not read");
 
 // The window itself.
 struct WindowSettings {
@@ -143,11 +247,14 @@ struct WindowSettings {
     float scaleHeight;
     // Twips to a logical pixel at 96 pixels per inch.
     int twipsPerPixel;
-    // One id for the desktop entry, the icon, the metadata and the running window.
-    std::string_view applicationId;
 };
 
-inline constexpr WindowSettings kWindow{"Zovi", kBlack, 10212, 6660,
-                                        10215,  6675,   15,    "org.zovi.Zovi"};
+inline constexpr WindowSettings kWindow{.title = "Zovi",
+                                        .background = kBlack,
+                                        .clientWidthTwips = 10212,
+                                        .clientHeightTwips = 6660,
+                                        .scaleWidth = 10215,
+                                        .scaleHeight = 6675,
+                                        .twipsPerPixel = 15};
 
 }  // namespace playfield

@@ -8,29 +8,30 @@
 
 namespace playfield {
 
-// What every visible object has: its box in the window's scale units, and whether it is shown.
-struct Placed {
+// What every object on view (all but the timer) has: its box in the window's scale units, and
+// whether it is shown.
+struct VisualObject {
     float Left = 0;
     float Top = 0;
     float Width = 0;
     float Height = 0;
     bool Visible = true;
 
-    bool operator==(const Placed&) const = default;
+    bool operator==(const VisualObject&) const = default;
 };
 
 // A filled rectangle or circle.
-struct Shape : Placed {};
+struct Shape : VisualObject {};
 
 // A line of text over a transparent background.
-struct Label : Placed {
+struct Label : VisualObject {
     std::string Caption;
 
     bool operator==(const Label&) const = default;
 };
 
 // A push button. A hidden button takes no click and no keyboard focus.
-struct CommandButton : Placed {
+struct CommandButton : VisualObject {
     std::string Caption;
 
     bool operator==(const CommandButton&) const = default;

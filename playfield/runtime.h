@@ -23,7 +23,7 @@ public:
     // The system's default sound.
     virtual void beep() = 0;
 
-    // The generator's next value, in [0, 1). The game never seeds it.
+    // The generator's next value, in [0, 1) (random_value.h). The game never seeds it.
     virtual float random() = 0;
 
     // Ends the program at once: no further handler runs.

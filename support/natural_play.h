@@ -12,14 +12,16 @@
 
 namespace support {
 
-// Follows the ball with the arrow keys as a person would: holds Up or Down while the
-// paddle's centre is more than half a step away from the ball's centre (shifted by aim),
-// and lets the key go once they are level. It looks at which way the paddle is going, so
-// key events sent by someone else in between do not confuse it.
-class BallFollower {
+// Follows every ball with the arrow keys as a person would, and only steers: the caller
+// delivers the ticks, and any other events between them. (The benchmarks' player,
+// benchmark_player.h, lets balls go by on purpose and drives the game itself.) It holds Up or
+// Down while the paddle's centre is more than half a step away from the ball's centre
+// (shifted by aim), and lets the key go once they are level. It looks at which way the paddle
+// is going, so key events sent by someone else in between do not confuse it.
+class NaturalPlayer {
 public:
-    BallFollower(playfield::headless::HeadlessRuntime& runtime, const game::Form1& form,
-                 float aim = 0)
+    NaturalPlayer(playfield::headless::HeadlessRuntime& runtime, const game::Form1& form,
+                  float aim = 0)
         : runtime_(runtime), form_(form), aim_(aim) {}
 
     // Sends the key events, if any, that the next tick calls for.

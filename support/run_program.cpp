@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 extern char** environ;
@@ -57,6 +58,111 @@ int statusOf(int waitStatus) {
     return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
 }
 
+// The child's standard input, output and errors, as spawn sets them up. For a closed pipe
+// the writing end stays open here until the child has it, then is closed.
+class Redirections {
+public:
+    Redirections(const ScratchFile& in, const ScratchFile& out, const ScratchFile& err, Stdout to) {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_addopen(&actions_, 0, in.path(), O_RDONLY, 0);
+        switch (to) {
+            case Stdout::File:
+                posix_spawn_file_actions_addopen(&actions_, 1, out.path(), O_WRONLY | O_TRUNC, 0);
+                break;
+            case Stdout::FullDisk:
+                posix_spawn_file_actions_addopen(&actions_, 1, "/dev/full", O_WRONLY, 0);
+                break;
+            case Stdout::ClosedPipe: {
+                int ends[2] = {-1, -1};
+                if (::pipe(ends) != 0) {
+                    made_ = false;
+                    break;
+                }
+                ::close(ends[0]);  // nobody will ever read
+                pipeEnd_ = ends[1];
+                posix_spawn_file_actions_adddup2(&actions_, pipeEnd_, 1);
+                posix_spawn_file_actions_addclose(&actions_, pipeEnd_);
+                break;
+            }
+        }
+        posix_spawn_file_actions_addopen(&actions_, 2, err.path(), O_WRONLY | O_TRUNC, 0);
+    }
+    ~Redirections() {
+        posix_spawn_file_actions_destroy(&actions_);
+        closePipe();
+    }
+    Redirections(const Redirections&) = delete;
+    Redirections& operator=(const Redirections&) = delete;
+
+    bool made() const { return made_; }
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    // Once the child has been started: it holds its own copy.
+    void closePipe() {
+        if (pipeEnd_ >= 0) {
+            ::close(pipeEnd_);
+            pipeEnd_ = -1;
+        }
+    }
+
+private:
+    posix_spawn_file_actions_t actions_;
+    int pipeEnd_ = -1;
+    bool made_ = true;
+};
+
+// The strings as a null-terminated array of pointers, as exec wants them.
+std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (const std::string& text : strings) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts the program; its pid, or nothing where it could not be started.
+std::optional<pid_t> spawn(const std::string& path, const std::vector<std::string>& args,
+                           const RunOptions& options, Redirections& redirections) {
+    std::vector<std::string> argv = {path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argvPointers = pointersTo(argv);
+    std::vector<char*> envp;
+    if (options.environment != nullptr) {
+        envp = pointersTo(*options.environment);
+    }
+    // An ignored signal stays ignored in the child.
+    const auto previousPipeAction =
+        ::signal(SIGPIPE, options.to == Stdout::ClosedPipe ? SIG_IGN : SIG_DFL);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, path.c_str(), redirections.actions(), nullptr, argvPointers.data(),
+                    options.environment != nullptr ? envp.data() : environ);
+    ::signal(SIGPIPE, previousPipeAction);
+    redirections.closePipe();
+    return spawned == 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
+// Waits for the program to end, or kills it once the timeout has passed. Returns its wait
+// status; `timedOut` says whether it was killed.
+int waitFor(pid_t pid, std::optional<std::chrono::milliseconds> timeout, bool& timedOut) {
+    int waitStatus = 0;
+    if (!timeout) {
+        ::waitpid(pid, &waitStatus, 0);
+        return waitStatus;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + *timeout;
+    while (::waitpid(pid, &waitStatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &waitStatus, 0);
+            break;
+        }
+        ::usleep(10000);
+    }
+    return waitStatus;
+}
+
 }  // namespace
 
 ProgramRun runProgram(const std::string& path, const std::vector<std::string>& args,
@@ -69,75 +175,16 @@ ProgramRun runProgram(const std::string& path, const std::vector<std::string>& a
         return run;
     }
     in.write(options.input);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.path(), O_RDONLY, 0);
-    int pipeEnds[2] = {-1, -1};
-    switch (options.to) {
-        case Stdout::File:
-            posix_spawn_file_actions_addopen(&actions, 1, out.path(), O_WRONLY | O_TRUNC, 0);
-            break;
-        case Stdout::FullDisk:
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-            break;
-        case Stdout::ClosedPipe:
-            if (::pipe(pipeEnds) != 0) {
-                posix_spawn_file_actions_destroy(&actions);
-                return run;
-            }
-            ::close(pipeEnds[0]);  // nobody will ever read
-            posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-            posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-            break;
+    Redirections redirections(in, out, err, options.to);
+    if (!redirections.made()) {
+        return run;
     }
-    posix_spawn_file_actions_addopen(&actions, 2, err.path(), O_WRONLY | O_TRUNC, 0);
-
-    std::vector<char*> argv = {const_cast<char*>(path.c_str())};
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    if (options.environment != nullptr) {
-        for (const std::string& entry : *options.environment) {
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        }
-        envp.push_back(nullptr);
-    }
-
-    // An ignored signal stays ignored in the child.
-    const auto previousPipeAction =
-        ::signal(SIGPIPE, options.to == Stdout::ClosedPipe ? SIG_IGN : SIG_DFL);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(),
-                                    options.environment != nullptr ? envp.data() : environ);
-    ::signal(SIGPIPE, previousPipeAction);
-    posix_spawn_file_actions_destroy(&actions);
-    if (pipeEnds[1] >= 0) {
-        ::close(pipeEnds[1]);
-    }
-    if (spawned != 0) {
+    const std::optional<pid_t> pid = spawn(path, args, options, redirections);
+    if (!pid) {
         return run;
     }
     run.started = true;
-
-    int waitStatus = 0;
-    if (!options.timeout) {
-        ::waitpid(pid, &waitStatus, 0);
-    } else {
-        const auto deadline = std::chrono::steady_clock::now() + *options.timeout;
-        while (::waitpid(pid, &waitStatus, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                run.timedOut = true;
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &waitStatus, 0);
-                break;
-            }
-            ::usleep(10000);
-        }
-    }
-    run.status = statusOf(waitStatus);
+    run.status = statusOf(waitFor(*pid, options.timeout, run.timedOut));
     run.out = options.to == Stdout::File ? out.read() : "";
     run.err = err.read();
     return run;

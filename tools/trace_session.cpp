@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/trace_session.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +19,9 @@
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
 #include "playfield/layout.h"
+#include "playfield/random_value.h"
 #include "tools/trace_numbers.h"
+#include "tools/trace_tokens.h"
 
 namespace trace {
 
@@ -36,7 +40,7 @@ struct BadInput {
     std::string what;
 };
 
-[[noreturn]] void bad(std::string what) {
+[[noreturn]] void rejectLine(std::string what) {
     throw BadInput{std::move(what)};
 }
 
@@ -48,20 +52,6 @@ struct LostOutput {
 
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Every line echoed in the output must be valid UTF-8 for the JSON to be valid: no
@@ -110,66 +100,53 @@ struct Line {
     std::vector<std::string_view> tokens;
 };
 
-std::vector<std::string_view> splitTokens(std::string_view text) {
-    std::vector<std::string_view> tokens;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && isBlank(text[pos])) {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < text.size() && !isBlank(text[pos])) {
-            ++pos;
-        }
-        if (pos > start) {
-            tokens.push_back(text.substr(start, pos - start));
-        }
-    }
-    return tokens;
-}
-
-int64_t integerOrBad(std::string_view token, int64_t min, int64_t max) {
+int64_t integerArgument(std::string_view token, int64_t min, int64_t max) {
     auto parsed = parseInteger(token, min, max);
     if (auto* error = std::get_if<NumberError>(&parsed)) {
-        bad(error->what);
+        rejectLine(error->what);
     }
     return std::get<int64_t>(parsed);
 }
 
-int16_t int16OrBad(std::string_view token) {
-    return static_cast<int16_t>(integerOrBad(token, std::numeric_limits<int16_t>::min(),
-                                             std::numeric_limits<int16_t>::max()));
+int16_t int16Argument(std::string_view token) {
+    return static_cast<int16_t>(integerArgument(token, std::numeric_limits<int16_t>::min(),
+                                                std::numeric_limits<int16_t>::max()));
 }
 
-float singleOrBad(std::string_view token) {
+float singleArgument(std::string_view token) {
     auto parsed = parseSingle(token);
     if (auto* error = std::get_if<NumberError>(&parsed)) {
-        bad(error->what);
+        rejectLine(error->what);
     }
     return std::get<float>(parsed);
 }
 
-bool visibleOrBad(std::string_view token) {
+bool visibleArgument(std::string_view token) {
     if (token == "true") {
         return true;
     }
     if (token == "false") {
         return false;
     }
-    bad(quoted(token) + " is not true or false");
+    rejectLine(quoted(token) + " is not true or false");
 }
 
-// The number of arguments after the command word must lie from least to most.
+// How many arguments may follow the command word: from least to most.
+struct ArgumentCount {
+    std::size_t least;
+    std::size_t most;
+};
+
 constexpr std::size_t kAnyNumber = std::numeric_limits<std::size_t>::max() - 1;
 
-void expectArguments(const Line& line, std::size_t least, std::size_t most) {
+void expectArguments(const Line& line, ArgumentCount allowed) {
     const std::size_t count = line.tokens.size() - 1;
-    if (count < least) {
-        bad(std::string(line.tokens[0]) + ": missing argument");
+    if (count < allowed.least) {
+        rejectLine(std::string(line.tokens[0]) + ": missing argument");
     }
-    if (count > most) {
-        bad("unexpected " + quoted(line.tokens[most + 1]) + " after " +
-            std::string(line.tokens[0]));
+    if (count > allowed.most) {
+        rejectLine("unexpected " + quoted(line.tokens[allowed.most + 1]) + " after " +
+                   std::string(line.tokens[0]));
     }
 }
 
@@ -182,9 +159,30 @@ public:
     bool failed() const { return runtime_.error().has_value(); }
 
 private:
+    // A command of the script: its word, how many arguments may follow it, whether it may
+    // come before load, and its handler, which runs once those have been checked.
+    enum class When { Anytime, AfterLoad };
+    struct Command {
+        std::string_view word;
+        ArgumentCount arguments;
+        When when;
+        void (Session::*handler)(const Line& line);
+    };
+    static const std::array<Command, 10> kCommands;
+
     void dispatch(const Line& line);
-    void requireLoaded(std::string_view command) const;
+
+    void screen(const Line& line);
+    void window(const Line& line);
+    void rnd(const Line& line);
+    void load(const Line& line);
+    void click(const Line& line);
+    void keyDown(const Line& line);
+    void keyUp(const Line& line);
+    void tick(const Line& line);
     void set(const Line& line);
+    void close(const Line& line);
+
     int16_t* field(std::string_view name);
     Json snapshot(int64_t number, std::string_view command);
 
@@ -193,98 +191,116 @@ private:
     bool loaded_ = false;
 };
 
-void Session::requireLoaded(std::string_view command) const {
-    if (!loaded_) {
-        bad(std::string(command) + " before load");
+const std::array<Session::Command, 10> Session::kCommands{{
+    {"screen", {2, 2}, When::Anytime, &Session::screen},
+    {"window", {2, 2}, When::Anytime, &Session::window},
+    {"rnd", {1, kAnyNumber}, When::Anytime, &Session::rnd},
+    {"load", {0, 0}, When::Anytime, &Session::load},
+    {"click", {1, 1}, When::AfterLoad, &Session::click},
+    {"keydown", {1, 2}, When::AfterLoad, &Session::keyDown},
+    {"keyup", {1, 2}, When::AfterLoad, &Session::keyUp},
+    {"tick", {0, 1}, When::AfterLoad, &Session::tick},
+    {"set", {1, kAnyNumber}, When::Anytime, &Session::set},
+    {"close", {0, 0}, When::AfterLoad, &Session::close},
+}};
+
+void Session::dispatch(const Line& line) {
+    const std::string_view word = line.tokens[0];
+    const auto command = std::find_if(kCommands.begin(), kCommands.end(),
+                                      [&](const Command& c) { return c.word == word; });
+    if (command == kCommands.end()) {
+        rejectLine("unknown command " + quoted(word));
+    }
+    if (command->when == When::AfterLoad && !loaded_) {
+        rejectLine(std::string(word) + " before load");
+    }
+    expectArguments(line, command->arguments);
+    (this->*command->handler)(line);
+}
+
+// W, then H: the width is read, and rejected, first.
+std::pair<float, float> sizeArguments(const Line& line) {
+    const float width = singleArgument(line.tokens[1]);
+    return {width, singleArgument(line.tokens[2])};
+}
+
+void Session::screen(const Line& line) {
+    const auto [width, height] = sizeArguments(line);
+    runtime_.setScreenSize(width, height);
+}
+
+void Session::window(const Line& line) {
+    const auto [width, height] = sizeArguments(line);
+    runtime_.setWindowSize(width, height);
+}
+
+// Every value is checked before any is queued: a rejected line queues none.
+void Session::rnd(const Line& line) {
+    std::vector<float> values;
+    for (std::size_t i = 1; i < line.tokens.size(); ++i) {
+        const float value = singleArgument(line.tokens[i]);
+        if (!playfield::isRandomValue(value)) {
+            rejectLine("random value " + quoted(line.tokens[i]) + " is not in [0, 1)");
+        }
+        values.push_back(value);
+    }
+    for (float value : values) {
+        runtime_.queueRandom(value);
     }
 }
 
-void Session::dispatch(const Line& line) {
-    const std::string_view command = line.tokens[0];
-    if (command == "screen" || command == "window") {
-        expectArguments(line, 2, 2);
-        const float width = singleOrBad(line.tokens[1]);
-        const float height = singleOrBad(line.tokens[2]);
-        if (command == "screen") {
-            runtime_.setScreenSize(width, height);
-        } else {
-            runtime_.setWindowSize(width, height);
-        }
-    } else if (command == "rnd") {
-        expectArguments(line, 1, kAnyNumber);
-        std::vector<float> values;
-        for (std::size_t i = 1; i < line.tokens.size(); ++i) {
-            const float value = singleOrBad(line.tokens[i]);
-            if (!(value >= 0.0f && value < 1.0f)) {
-                bad("random value " + quoted(line.tokens[i]) + " is not in [0, 1)");
-            }
-            values.push_back(value);
-        }
-        for (float value : values) {
-            runtime_.queueRandom(value);
-        }
-    } else if (command == "load") {
-        expectArguments(line, 0, 0);
-        if (loaded_) {
-            bad("second load");
-        }
-        loaded_ = true;
-        runtime_.load();
-    } else if (command == "click") {
-        requireLoaded(command);
-        expectArguments(line, 1, 1);
-        if (line.tokens[1] == "Play") {
-            runtime_.clickPlay();
-        } else if (line.tokens[1] == "Exit") {
-            runtime_.clickExit();
-        } else {
-            bad("unknown button " + quoted(line.tokens[1]));
-        }
-    } else if (command == "keydown" || command == "keyup") {
-        requireLoaded(command);
-        expectArguments(line, 1, 2);
-        const int16_t code = int16OrBad(line.tokens[1]);
-        const int16_t shift = line.tokens.size() > 2 ? int16OrBad(line.tokens[2]) : 0;
-        if (command == "keydown") {
-            runtime_.keyDown(code, shift);
-        } else {
-            runtime_.keyUp(code, shift);
-        }
-    } else if (command == "tick") {
-        requireLoaded(command);
-        expectArguments(line, 0, 1);
-        const int64_t count =
-            line.tokens.size() > 1
-                ? integerOrBad(line.tokens[1], 1, std::numeric_limits<int32_t>::max())
-                : 1;
-        runtime_.tick(static_cast<uint64_t>(count));
-    } else if (command == "set") {
-        set(line);
-    } else if (command == "close") {
-        requireLoaded(command);
-        expectArguments(line, 0, 0);
-        runtime_.close();
-    } else {
-        bad("unknown command " + quoted(command));
+void Session::load(const Line&) {
+    if (loaded_) {
+        rejectLine("second load");
     }
+    loaded_ = true;
+    runtime_.load();
+}
+
+void Session::click(const Line& line) {
+    if (line.tokens[1] == "Play") {
+        runtime_.clickPlay();
+    } else if (line.tokens[1] == "Exit") {
+        runtime_.clickExit();
+    } else {
+        rejectLine("unknown button " + quoted(line.tokens[1]));
+    }
+}
+
+// KeyCode, then Shift (0 when left out), read in that order.
+std::pair<int16_t, int16_t> keyArguments(const Line& line) {
+    const int16_t code = int16Argument(line.tokens[1]);
+    return {code, line.tokens.size() > 2 ? int16Argument(line.tokens[2]) : int16_t{0}};
+}
+
+void Session::keyDown(const Line& line) {
+    const auto [code, shift] = keyArguments(line);
+    runtime_.keyDown(code, shift);
+}
+
+void Session::keyUp(const Line& line) {
+    const auto [code, shift] = keyArguments(line);
+    runtime_.keyUp(code, shift);
+}
+
+void Session::tick(const Line& line) {
+    const int64_t count =
+        line.tokens.size() > 1
+            ? integerArgument(line.tokens[1], 1, std::numeric_limits<int32_t>::max())
+            : 1;
+    runtime_.tick(static_cast<uint64_t>(count));
+}
+
+void Session::close(const Line&) {
+    runtime_.close();
 }
 
 int16_t* Session::field(std::string_view name) {
-    game::StateRecord& s = form_.state;
-    if (name == "ballStepY")
-        return &s.ballStepY;
-    if (name == "ballStepX")
-        return &s.ballStepX;
-    if (name == "paddleStep")
-        return &s.paddleStep;
-    if (name == "paddleStartTop")
-        return &s.paddleStartTop;
-    if (name == "ballStartTop")
-        return &s.ballStartTop;
-    if (name == "ballStartLeft")
-        return &s.ballStartLeft;
-    if (name == "ballNumber")
-        return &s.ballNumber;
+    for (const game::StateField& field : game::kStateFields) {
+        if (field.name == name) {
+            return &(form_.state.*field.member);
+        }
+    }
     return nullptr;
 }
 
@@ -302,7 +318,7 @@ public:
                        : property_ == "Height" ? &shape.Height
                                                : nullptr;
         if (place != nullptr) {
-            *place = singleOrBad(value());
+            *place = singleArgument(value());
         } else {
             setVisible(shape.Visible);
         }
@@ -313,16 +329,16 @@ public:
         if (property_ != "Interval") {
             unknown();
         }
-        timer.Interval = static_cast<int32_t>(integerOrBad(
+        timer.Interval = static_cast<int32_t>(integerArgument(
             value(), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     }
 
 private:
-    [[noreturn]] void unknown() const { bad("unknown property " + quoted(target_)); }
+    [[noreturn]] void unknown() const { rejectLine("unknown property " + quoted(target_)); }
 
     // The one value token after the target.
     std::string_view value() const {
-        expectArguments(line_, 2, 2);
+        expectArguments(line_, {2, 2});
         return line_.tokens[2];
     }
 
@@ -330,7 +346,7 @@ private:
         if (property_ != "Visible") {
             unknown();
         }
-        visible = visibleOrBad(value());
+        visible = visibleArgument(value());
     }
 
     // A caption is the rest of the raw line after the one blank that ends the target token,
@@ -353,22 +369,21 @@ private:
 
 // A state field takes a 16-bit integer; OBJECT.PROPERTY writes one property of an object.
 void Session::set(const Line& line) {
-    expectArguments(line, 1, kAnyNumber);
     const std::string_view target = line.tokens[1];
     const std::size_t dot = target.find('.');
     if (dot == std::string_view::npos) {
         int16_t* place = field(target);
         if (place == nullptr) {
-            bad("unknown field " + quoted(target));
+            rejectLine("unknown field " + quoted(target));
         }
-        expectArguments(line, 2, 2);
-        *place = int16OrBad(line.tokens[2]);
+        expectArguments(line, {2, 2});
+        *place = int16Argument(line.tokens[2]);
         return;
     }
     const std::string_view object = target.substr(0, dot);
     const playfield::LayoutRow* row = playfield::layoutRow(object);
     if (row == nullptr) {
-        bad("unknown object " + quoted(object));
+        rejectLine("unknown object " + quoted(object));
     }
     playfield::visitObject(form_, *row, SetProperty(line, target, target.substr(dot + 1)));
 }
@@ -394,7 +409,6 @@ struct ObjectJson {
 // "ended" is the runtime's own flag: set by Exit delivered or by close, never by a
 // run-time error, which the "error" field reports instead.
 Json Session::snapshot(int64_t number, std::string_view command) {
-    const game::StateRecord& s = form_.state;
     Json line;
     line["line"] = number;
     line["cmd"] = std::string(command);
@@ -407,10 +421,10 @@ Json Session::snapshot(int64_t number, std::string_view command) {
                           {"Top", runtime_.windowTop()},
                           {"Width", runtime_.windowWidth()},
                           {"Height", runtime_.windowHeight()}};
-    line["state"] = Json{{"ballStepY", s.ballStepY},       {"ballStepX", s.ballStepX},
-                         {"paddleStep", s.paddleStep},     {"paddleStartTop", s.paddleStartTop},
-                         {"ballStartTop", s.ballStartTop}, {"ballStartLeft", s.ballStartLeft},
-                         {"ballNumber", s.ballNumber}};
+    Json& state = line["state"];
+    for (const game::StateField& field : game::kStateFields) {
+        state[std::string(field.name)] = form_.state.*field.member;
+    }
     Json& objects = line["objects"];
     for (const playfield::LayoutRow& row : playfield::kLayout) {
         objects[std::string(row.name)] =
@@ -421,12 +435,12 @@ Json Session::snapshot(int64_t number, std::string_view command) {
 
 bool Session::run(const Line& line, int64_t number, std::ostream& out) {
     if (!isValidUtf8(line.raw)) {
-        bad("not valid UTF-8");
+        rejectLine("not valid UTF-8");
     }
     try {
         dispatch(line);
     } catch (const EmptyRandomQueue& e) {
-        bad(e.what());
+        rejectLine(e.what());
     }
     errno = 0;
     out << snapshot(number, trimBlanks(line.raw)).dump() << '\n';
@@ -445,11 +459,9 @@ int runTrace(std::istream& in, std::ostream& out, std::ostream& err) {
     int64_t number = 0;
     while (std::getline(in, text)) {
         ++number;
-        if (!text.empty() && text.back() == '\r') {
-            text.pop_back();
-        }
-        Line line{text, splitTokens(text)};
-        if (line.tokens.empty() || line.tokens[0].front() == '#') {
+        const std::string_view raw = withoutCarriageReturn(text);
+        const Line line{raw, splitTokens(raw)};
+        if (isSkipped(line.tokens)) {
             continue;
         }
         try {
@@ -457,11 +469,11 @@ int runTrace(std::istream& in, std::ostream& out, std::ostream& err) {
                 return session.failed() ? kExitRunTimeError : kExitDone;
             }
         } catch (const BadInput& e) {
-            err << "zovi-trace: line " << number << ": " << e.what << '\n';
+            err << kMessagePrefix << "line " << number << ": " << e.what << '\n';
             err.flush();
             return kExitBadInput;
         } catch (const LostOutput& e) {
-            err << "zovi-trace: line " << number << ": cannot write the output"
+            err << kMessagePrefix << "line " << number << ": cannot write the output"
                 << (e.error != 0 ? ": " + std::string(std::strerror(e.error)) : "") << '\n';
             err.flush();
             return kExitLostOutput;

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <iosfwd>
+#include <string_view>
 
 namespace trace {
+
+// The start of every line the tool writes on its error stream.
+inline constexpr std::string_view kMessagePrefix = "zovi-trace: ";
 
 // Exit statuses.
 inline constexpr int kExitDone = 0;          // end of input, or the program ended

@@ -44,13 +44,13 @@ int main(int argc, char** argv) {
         if (argc == 2 && first == "--help") {
             std::cout << kUsage << std::flush;
             if (!std::cout) {
-                std::cerr << "zovi-trace: cannot write the output\n";
+                std::cerr << trace::kMessagePrefix << "cannot write the output\n";
                 return trace::kExitLostOutput;
             }
             return trace::kExitDone;
         }
         const std::string_view wrong = first == "--help" ? argv[2] : first;
-        std::cerr << "zovi-trace: unexpected argument '" << wrong
+        std::cerr << trace::kMessagePrefix << "unexpected argument '" << wrong
                   << "' (the script comes on standard input; see zovi-trace --help)\n";
         return trace::kExitBadInput;
     }

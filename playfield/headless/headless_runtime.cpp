@@ -2,6 +2,7 @@
 #include "playfield/headless/headless_runtime.h"
 
 #include "playfield/layout.h"
+#include "playfield/random_value.h"
 
 namespace playfield::headless {
 
@@ -19,7 +20,7 @@ void HeadlessRuntime::setWindowSize(float width, float height) {
 }
 
 void HeadlessRuntime::queueRandom(float value) {
-    if (!(value >= 0.0f && value < 1.0f)) {
+    if (!isRandomValue(value)) {
         throw std::invalid_argument("a random value must lie in [0, 1)");
     }
     queue_.push_back(value);
@@ -41,46 +42,47 @@ float HeadlessRuntime::random() {
     if (!generator_) {
         throw EmptyRandomQueue();
     }
-    // xorshift32; its top 24 bits make a single in [0, 1) exactly.
+    // xorshift32, whose top 24 bits make the value.
     uint32_t x = *generator_;
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
     generator_ = x;
-    return static_cast<float>(x >> 8) * 0x1p-24f;
+    return randomValue(x >> 8);
 }
 
 namespace {
 
-bool ran(Dispatcher::Delivery delivery) {
+// Handled or raised an error: either way the handler ran.
+bool handlerRan(Dispatcher::Delivery delivery) {
     return delivery != Dispatcher::Delivery::Dropped;
 }
 
 }  // namespace
 
 bool HeadlessRuntime::load() {
-    return ran(dispatcher_.load());
+    return handlerRan(dispatcher_.load());
 }
 
 bool HeadlessRuntime::clickPlay() {
-    return ran(dispatcher_.clickPlay());
+    return handlerRan(dispatcher_.clickPlay());
 }
 
 bool HeadlessRuntime::clickExit() {
-    return ran(dispatcher_.clickExit());
+    return handlerRan(dispatcher_.clickExit());
 }
 
 bool HeadlessRuntime::keyDown(int16_t keyCode, int16_t shift) {
-    return ran(dispatcher_.keyDown(keyCode, shift));
+    return handlerRan(dispatcher_.keyDown(keyCode, shift));
 }
 
 bool HeadlessRuntime::keyUp(int16_t keyCode, int16_t shift) {
-    return ran(dispatcher_.keyUp(keyCode, shift));
+    return handlerRan(dispatcher_.keyUp(keyCode, shift));
 }
 
 uint64_t HeadlessRuntime::tick(uint64_t count) {
     uint64_t delivered = 0;
-    while (delivered < count && ran(dispatcher_.tick())) {
+    while (delivered < count && handlerRan(dispatcher_.tick())) {
         ++delivered;
     }
     return delivered;

@@ -17,7 +17,7 @@ namespace playfield::qt {
 
 // Creates the application. Where the platform cannot be opened, or has no screen to put a
 // window on, or a window cannot be made before the event loop runs, it writes one line on
-// stderr and ends the process with status 1, instead of aborting as Qt would.
+// stderr and ends the process with kExitFailed (program.h), instead of aborting as Qt would.
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv);
 
 // That line, "zovi: cannot open a window: ...", from what Qt said while it tried: its

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "playfield/qt/field_window.h"
+#include "playfield/qt/qt_text.h"
 #include "playfield/qt/scale_transform.h"
 
 namespace playfield::qt {
@@ -212,7 +213,7 @@ void installFieldAccessibility() {
 }
 
 QString spokenText(const Label& label) {
-    return QString::fromStdString(label.Caption).simplified();
+    return toQString(label.Caption).simplified();
 }
 
 bool isShown(const Label& label) {

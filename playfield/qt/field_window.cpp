@@ -15,6 +15,7 @@
 
 #include "playfield/layout.h"
 #include "playfield/qt/key_codes.h"
+#include "playfield/qt/qt_text.h"
 #include "playfield/qt/scale_transform.h"
 
 namespace playfield::qt {
@@ -65,7 +66,7 @@ constexpr Qt::Alignment kLabelAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kLabelFlags = static_cast<int>(kLabelAlignment) | Qt::TextDontClip;
 
 // Whether an object is drawn as it was: same box, shown or not, and caption.
-bool sameAsDrawn(const Placed& now, const std::string* caption, const Placed& drawn,
+bool sameAsDrawn(const VisualObject& now, const std::string* caption, const VisualObject& drawn,
                  const std::string& drawnCaption) {
     return now.Left == drawn.Left && now.Top == drawn.Top && now.Width == drawn.Width &&
            now.Height == drawn.Height && now.Visible == drawn.Visible &&
@@ -81,7 +82,7 @@ void paintLabel(QPainter& painter, const QTransform& toPixels, const LayoutRow& 
     }
     const QRectF area = toPixels.mapRect(box(label.Left, label.Top, label.Width, label.Height));
     painter.setPen(toQColor(row.outline));
-    painter.drawText(area, kLabelFlags, QString::fromStdString(label.Caption));
+    painter.drawText(area, kLabelFlags, toQString(label.Caption));
 }
 
 }  // namespace
@@ -93,8 +94,7 @@ FieldWindow::FieldWindow(const Form& form)
       exitButton_(this),
       playButton_(this) {
     installFieldAccessibility();  // before anything asks Qt for the window's interface
-    setWindowTitle(
-        QString::fromUtf8(kWindow.title.data(), static_cast<qsizetype>(kWindow.title.size())));
+    setWindowTitle(titleText());
     setFixedSize(clientSizePixels());
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The window takes the keyboard only when no shown button can: see syncWithObjects.
@@ -134,7 +134,7 @@ void FieldWindow::syncWithObjects() {
     bool labelDrawnAnew = false;
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         const LayoutRow& row = kLayout[i];
-        const Placed* object = nullptr;
+        const VisualObject* object = nullptr;
         const std::string* caption = nullptr;
         const Label* label = nullptr;
         if (row.kind == ObjectKind::Label) {
@@ -175,7 +175,7 @@ void FieldWindow::syncWithObjects() {
     }
 }
 
-QRect FieldWindow::paintedArea(const LayoutRow& row, const Placed& object,
+QRect FieldWindow::paintedArea(const LayoutRow& row, const VisualObject& object,
                                const std::string* caption) const {
     if (!object.Visible || (caption != nullptr && caption->empty())) {
         return {};
@@ -184,8 +184,7 @@ QRect FieldWindow::paintedArea(const LayoutRow& row, const Placed& object,
         scaleToPixels().mapRect(box(object.Left, object.Top, object.Width, object.Height));
     if (row.kind == ObjectKind::Label) {
         // The text may run past the label's box.
-        area |=
-            QFontMetricsF(font()).boundingRect(area, kLabelFlags, QString::fromStdString(*caption));
+        area |= QFontMetricsF(font()).boundingRect(area, kLabelFlags, toQString(*caption));
     }
     // A pixel each side holds the outline and the antialiased edge.
     constexpr double kMargin = 1;
@@ -193,7 +192,7 @@ QRect FieldWindow::paintedArea(const LayoutRow& row, const Placed& object,
 }
 
 void FieldWindow::syncButton(QPushButton& widget, const CommandButton& object) {
-    const QString caption = QString::fromStdString(object.Caption);
+    const QString caption = toQString(object.Caption);
     if (widget.text() != caption) {
         widget.setText(caption);
     }

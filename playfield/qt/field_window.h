@@ -67,13 +67,14 @@ private:
     void syncButton(QPushButton& widget, const CommandButton& object);
     // The logical pixels a shape or label covers as its object stands now, rounded outwards
     // with a margin for antialiasing; empty when nothing of it is drawn.
-    QRect paintedArea(const LayoutRow& row, const Placed& object, const std::string* caption) const;
+    QRect paintedArea(const LayoutRow& row, const VisualObject& object,
+                      const std::string* caption) const;
 
     // What each shape and label was when last asked for: only to know what to repaint.
     // The paint itself always draws from the objects.
     struct Drawn {
         bool known = false;  // false until the first sync
-        Placed box;
+        VisualObject box;
         std::string caption;
         QRect area;
     };

@@ -2,7 +2,6 @@
 #include "playfield/qt/qt_runtime.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include <QMessageBox>
 #include <QRandomGenerator>
@@ -14,25 +13,20 @@
 #include "playfield/qt/desktop/window_place.h"
 #include "playfield/qt/desktop/window_state_guard.h"
 #include "playfield/qt/field_window.h"
+#include "playfield/qt/program.h"
+#include "playfield/qt/qt_text.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/sound/beeper.h"
 #include "playfield/qt/tick_timer.h"
+#include "playfield/random_value.h"
 
 namespace playfield::qt {
-
-namespace {
-
-QString titleText() {
-    return QString::fromUtf8(kWindow.title.data(), static_cast<qsizetype>(kWindow.title.size()));
-}
-
-}  // namespace
 
 QtRuntime::QtRuntime()
     : timer_(std::make_unique<TickTimer>([this] { tick(); })),
       beeper_(std::make_unique<Beeper>()),
       reporter_([this](const std::string& text) {
-          QMessageBox::critical(window_.get(), titleText(), QString::fromStdString(text));
+          QMessageBox::critical(window_.get(), titleText(), toQString(text));
       }) {}
 
 QtRuntime::~QtRuntime() = default;
@@ -50,14 +44,15 @@ void QtRuntime::attach(Form& form) {
     window_->syncWithObjects();
     // However a click came, the dispatcher delivers it only to a shown button.
     connect(&window_->playButton(), &QPushButton::clicked, this,
-            [this] { follow(dispatcher_.clickPlay()); });
+            [this] { afterEvent(dispatcher_.clickPlay()); });
     connect(&window_->exitButton(), &QPushButton::clicked, this,
-            [this] { follow(dispatcher_.clickExit()); });
+            [this] { afterEvent(dispatcher_.clickExit()); });
     connect(window_.get(), &FieldWindow::keyDown, this, [this](int16_t keyCode, int16_t shift) {
-        follow(dispatcher_.keyDown(keyCode, shift));
+        afterEvent(dispatcher_.keyDown(keyCode, shift));
     });
-    connect(window_.get(), &FieldWindow::keyUp, this,
-            [this](int16_t keyCode, int16_t shift) { follow(dispatcher_.keyUp(keyCode, shift)); });
+    connect(window_.get(), &FieldWindow::keyUp, this, [this](int16_t keyCode, int16_t shift) {
+        afterEvent(dispatcher_.keyUp(keyCode, shift));
+    });
     // Loading the audio code and looking up the audio output take milliseconds, so they wait
     // until the first frame is on the screen. A beep needs a tick, which needs Play: that
     // comes later, and opens the output itself should no frame have been painted.
@@ -78,7 +73,7 @@ bool QtRuntime::start() {
             end();  // as for a closed window
         }
     });
-    follow(dispatcher_.load());
+    afterEvent(dispatcher_.load());
     if (hasEnded()) {
         return false;
     }
@@ -87,7 +82,7 @@ bool QtRuntime::start() {
     return true;
 }
 
-void QtRuntime::follow(Dispatcher::Delivery delivery) {
+void QtRuntime::afterEvent(Dispatcher::Delivery delivery) {
     if (delivery == Dispatcher::Delivery::RaisedError) {
         fail(*dispatcher_.error());
         return;
@@ -113,7 +108,7 @@ void QtRuntime::openAudio() {
 
 void QtRuntime::tick() {
     const Dispatcher::Delivery delivery = dispatcher_.tick();
-    follow(delivery);
+    afterEvent(delivery);
     if (delivery == Dispatcher::Delivery::Handled && !hasEnded()) {
         emit ticked();
     }
@@ -121,20 +116,19 @@ void QtRuntime::tick() {
 
 void QtRuntime::fail(const std::string& text) {
     timer_->setInterval(0);
-    exitStatus_ = 1;  // nothing more is delivered, also while the report is on screen
-    std::fprintf(stderr, "zovi: run-time error: %s\n", text.c_str());
-    std::fflush(stderr);
+    exitStatus_ = kExitFailed;  // nothing more is delivered, also while the report is on screen
+    writeMessage("run-time error: " + text);
     // Behind the report the field shows the objects as the failing handler left them.
     window_->syncWithObjects();
     window_->repaint();
     if (reporter_) {
         reporter_(text);
     }
-    finish(1);
+    finish(kExitFailed);
 }
 
 void QtRuntime::end() {
-    finish(0);
+    finish(kExitPlayed);
 }
 
 void QtRuntime::finish(int status) {
@@ -211,10 +205,8 @@ void QtRuntime::beep() {
     beeper_->beep();
 }
 
-// 24 random bits make a single in [0, 1) exactly.
 float QtRuntime::random() {
-    constexpr uint32_t kSteps = 1u << 24;
-    return static_cast<float>(QRandomGenerator::global()->bounded(kSteps)) * 0x1p-24f;
+    return randomValue(QRandomGenerator::global()->bounded(kRandomSteps));
 }
 
 }  // namespace playfield::qt

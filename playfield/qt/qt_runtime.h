@@ -47,8 +47,8 @@ public:
     FieldWindow& window() { return *window_; }
     uint64_t ticks() const { return dispatcher_.ticks(); }
     bool hasEnded() const { return exitStatus_.has_value(); }
-    // The program's exit status once it has ended: 0 for Exit or a closed window, 1 after
-    // a run-time error.
+    // The program's exit status once it has ended: kExitPlayed for Exit or a closed window,
+    // kExitFailed after a run-time error (program.h).
     std::optional<int> exitStatus() const { return exitStatus_; }
     // Where start-up last asked to move the window, in twips, as the game computed it; the
     // desktop may put the window elsewhere to keep it reachable. Empty before any move.
@@ -85,7 +85,7 @@ signals:
 private:
     // After an event: the window follows the objects as the handler left them, or the
     // program fails with the handler's run-time error.
-    void follow(Dispatcher::Delivery delivery);
+    void afterEvent(Dispatcher::Delivery delivery);
     void tick();
     void openAudio();
     void fail(const std::string& text);

@@ -10,7 +10,10 @@
 
 namespace playfield::qt {
 
-// The shortest period the desktop timer delivers: 64 ticks a second.
+// The shortest period the desktop timer delivers: 64 ticks a second. The game moves by fixed
+// steps a tick, so this rate is its speed. 64 a second is how often a timer asked for every
+// millisecond fires on a PC whose system clock ticks at its default 15.625 ms, the speed the
+// steps are made for: a served ball crosses the field between the paddles in under a second.
 inline constexpr double kShortestTickPeriodMs = 1000.0 / 64.0;
 
 // The period delivered for a requested Interval of `intervalMs` (not 0; a negative one is

@@ -9,7 +9,7 @@
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
-#include "support/auto_player.h"
+#include "support/benchmark_player.h"
 #include "support/counting_allocator.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST(NoAllocation, TenThousandTicksOfPlayAllocateNothing) {
     runtime.attach(form);
     runtime.useGenerator(20261218);
     ASSERT_TRUE(runtime.load());
-    support::AutoPlayer player(runtime, form);
+    support::BenchmarkPlayer player(runtime, form);
 
     const AllocationCounts before = support::allocationCounts();
     player.play();

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Prints the application id the window announces, so the install test can check that the
-// desktop entry, the icon and the metadata are named after the same id.
-#include "playfield/layout.h"
+// Prints the application id the window announces, so the install test checks the desktop
+// entry, the icon and the metadata against what the game itself says.
+#include "playfield/app_id.h"
 
 #include <iostream>
 
 int main() {
-    std::cout << playfield::kWindow.applicationId << '\n';
+    std::cout << playfield::kApplicationId << '\n';
     return 0;
 }

@@ -137,7 +137,7 @@ private:
 
     HeadlessRuntime rt_;
     game::Form1 form_{rt_};
-    support::BallFollower player_{rt_, form_};
+    support::NaturalPlayer player_{rt_, form_};
     Tally tally_;
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/form1.h"
 #include "playfield/layout.h"
 #include "support/run_program.h"
 #include "tools/trace_session.h"
@@ -149,9 +150,10 @@ void expectOutputShape(const Json& line) {
     expectNumbers(window, {"Left", "Width", "Height"}, "window");
     expectIntegers(window, {"Top"}, "window");
 
-    const std::vector<std::string> fields = {"ballStepY",      "ballStepX",    "paddleStep",
-                                             "paddleStartTop", "ballStartTop", "ballStartLeft",
-                                             "ballNumber"};
+    std::vector<std::string> fields;
+    for (const game::StateField& field : game::kStateFields) {
+        fields.emplace_back(field.name);
+    }
     expectKeys(line["state"], fields, "state");
     expectIntegers(line["state"], fields, "state");
 

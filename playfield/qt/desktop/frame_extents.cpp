@@ -31,7 +31,7 @@ xcb_intern_atom_cookie_t internAtom(xcb_connection_t* connection, std::string_vi
 }
 
 xcb_atom_t atomNamed(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
-    const auto reply = own(xcb_intern_atom_reply(connection, cookie, nullptr));
+    const auto reply = ownReply(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -47,7 +47,7 @@ bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, x
     xcb_get_property_cookie_t cookie = first;
     uint32_t offset = 0;
     for (;;) {
-        const auto reply = own(xcb_get_property_reply(connection, cookie, nullptr));
+        const auto reply = ownReply(xcb_get_property_reply(connection, cookie, nullptr));
         if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
             return false;
         }
@@ -68,7 +68,7 @@ bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, x
 
 std::optional<std::array<uint32_t, 4>> readFrameExtents(xcb_connection_t* connection,
                                                         xcb_window_t window, xcb_atom_t extents) {
-    const auto reply = own(xcb_get_property_reply(
+    const auto reply = ownReply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
         nullptr));
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
@@ -111,7 +111,7 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window) : window_(window) {
     const xcb_atom_t supported = atomNamed(connection, supportedCookie);
     const xcb_atom_t request = atomNamed(connection, requestCookie);
     const xcb_atom_t extents = atomNamed(connection, extentsCookie);
-    const auto tree = own(xcb_query_tree_reply(connection, treeCookie, nullptr));
+    const auto tree = ownReply(xcb_query_tree_reply(connection, treeCookie, nullptr));
     if (!tree || supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE ||
         extents == XCB_ATOM_NONE) {
         return;

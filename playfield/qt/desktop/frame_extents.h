@@ -16,7 +16,10 @@ class QWidget;
 
 namespace playfield::qt {
 
-// The longest start-up waits for the window manager's answer, counted from the request.
+// The longest start-up waits for the window manager's answer, counted from the request. Only a
+// window manager that lists the request is waited for, and one answers within milliseconds,
+// busy or not; the bound is for one that is stuck, which then holds the first frame back by a
+// fifth of a second at most, and the window is placed by the frame Qt knows of, if any.
 inline constexpr std::chrono::milliseconds kFrameExtentsTimeout{200};
 
 // The request is sent as soon as the window exists and its answer read when it is needed:

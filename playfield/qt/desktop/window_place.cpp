@@ -35,8 +35,8 @@ std::optional<QSize> x11RootWindowSize(QWidget& window) {
     }
     // The window's geometry names its root; the connection's setup holds each root's size.
     const auto windowId = static_cast<xcb_window_t>(window.winId());
-    const auto geometry =
-        own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, windowId), nullptr));
+    const auto geometry = ownReply(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, windowId), nullptr));
     if (!geometry) {
         return std::nullopt;
     }

@@ -38,8 +38,9 @@ inline xcb_connection_t* x11Connection() {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
+// Takes over a reply that libxcb handed out (nullptr for a request that failed).
 template <typename Reply>
-ReplyPtr<Reply> own(Reply* reply) {
+ReplyPtr<Reply> ownReply(Reply* reply) {
     return {reply, &std::free};
 }
 

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "playfield/qt/sound/beeper.h"
 
-#include <cstdio>
+#include <string>
 #include <utility>
 
 #include <QApplication>
 #include <QDir>
 #include <QLibrary>
 
+#include "playfield/qt/program.h"
+
 namespace playfield::qt {
 
 namespace {
 
 using Status = ToneOutput::Status;
+
+// What the program says when the beep leaves its audio output.
+constexpr std::string_view kFallback = "the beep falls back to the desktop bell";
 
 // Long enough for the tone and the output's buffer to play out before a suspend.
 constexpr int kSuspendDelayMs = 200;
@@ -27,8 +32,9 @@ Beeper::Opener moduleOpener(QString path) {
             QLibrary module(path.isEmpty() ? Beeper::defaultModulePath() : path);
             open = reinterpret_cast<OpenToneOutput>(module.resolve(kOpenToneOutputName));
             if (open == nullptr) {
-                std::fprintf(stderr, "zovi: no sound module: %s; the system's beep stands in\n",
-                             qPrintable(module.errorString()));
+                writeMessage(
+                    "no sound module: " + module.errorString().toLocal8Bit().toStdString() + "; " +
+                    std::string(kFallback));
             }
         }
         return std::unique_ptr<ToneOutput>(open != nullptr ? open() : nullptr);
@@ -65,7 +71,7 @@ void Beeper::open() {
     }
     opened_ = true;
     openOutput();
-    follow(false);
+    refreshOutput(false);
 }
 
 void Beeper::openOutput() {
@@ -82,7 +88,7 @@ void Beeper::openOutput() {
     }
 }
 
-void Beeper::follow(bool mayRetry) {
+void Beeper::refreshOutput(bool mayRetry) {
     if (!opened_) {
         return;
     }
@@ -98,16 +104,16 @@ void Beeper::follow(bool mayRetry) {
     const Status status = output_ ? output_->status() : Status::Lost;
     if (status == Status::Lost && !toldGone_) {
         toldGone_ = true;
-        std::fputs("zovi: no audio output; the beep falls back to the desktop bell\n", stderr);
+        writeMessage("no audio output; " + std::string(kFallback));
     } else if (status == Status::Open && toldGone_) {
         toldGone_ = false;
-        std::fputs("zovi: the audio output is back; the beep plays on it again\n", stderr);
+        writeMessage("the audio output is back; the beep plays on it again");
     }
 }
 
 void Beeper::setGameRunning(bool running) {
     gameRunning_ = running;
-    follow(running);
+    refreshOutput(running);
     if (running) {
         suspendLater_.stop();
         resume();
@@ -154,7 +160,7 @@ bool Beeper::hasAudioOutput() const {
 // A beep with no game running (none comes from the game itself) plays too, and the output
 // is suspended again after it.
 void Beeper::beep() {
-    follow(true);
+    refreshOutput(true);
     switch (state()) {
         case State::NotOpen:
         case State::Opening:

@@ -74,7 +74,7 @@ public:
 private:
     // Drops a lost output, opens a new one when `mayRetry` and the delay has passed, and
     // says on standard error when the beep leaves its output or comes back to it.
-    void follow(bool mayRetry);
+    void refreshOutput(bool mayRetry);
     void openOutput();
     void suspend();
     void resume();

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// An automatic player for the benchmarks and the allocation test: it steers the left paddle
-// towards the ball with the arrow keys, lets every third ball coming its way go by so that
-// balls are lost and served, and keeps counts of what the play held. Header only, and it
-// allocates nothing, so it can sit inside a timed or counted loop. The steering alone needs
-// no runtime, so the window benchmark's program plays with it too.
+// The benchmarks' player, which the allocation test uses too: it plays whole games, steering
+// the left paddle towards the ball with the arrow keys, letting every third ball coming its
+// way go by so that balls are lost and served, and keeping counts of what the play held (the
+// natural player of natural_play.h loses no ball on purpose and counts nothing). Header only, and
+// it allocates nothing, so it can sit inside a timed or counted loop. The steering alone needs no
+// runtime, so the window benchmark's program plays with it too.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +38,10 @@ struct PlayCounts {
     uint64_t keyEvents = 0;
 };
 
-class AutoPlayer {
+// Drives the game itself: the steering, the ticks and Play.
+class BenchmarkPlayer {
 public:
-    AutoPlayer(playfield::headless::HeadlessRuntime& runtime, game::Form1& form)
+    BenchmarkPlayer(playfield::headless::HeadlessRuntime& runtime, game::Form1& form)
         : runtime_(runtime), form_(form) {}
 
     // Chooses the arrow key for the coming tick and sends a key event when the choice

@@ -219,7 +219,13 @@ void Session::dispatch(const Line& line) {
 }
 
 // W, then H: the width is read, and rejected, first.
-std::pair<float, float> sizeArguments(const Line& line) {
+// The width and the height of `screen` and `window`, in that order as they are checked.
+struct Size {
+    float width;
+    float height;
+};
+
+Size sizeArguments(const Line& line) {
     const float width = singleArgument(line.tokens[1]);
     return {width, singleArgument(line.tokens[2])};
 }

@@ -18,7 +18,18 @@ stop_started() {
     if [[ -n ${zovi_pid:-} ]]; then kill "$zovi_pid" 2>/dev/null || true; fi
     if declare -F stop_weston > /dev/null; then stop_weston; fi
     if declare -F stop_pulseaudio > /dev/null; then stop_pulseaudio; fi
-    if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    if [[ -n ${xvfb_pid:-} ]]; then stop_xvfb; fi
+}
+
+# stop_xvfb: ends the X server and waits, up to 5 s, until it has. A server still going down
+# holds its display's socket after its lock file is gone, so the next script's server could
+# take the same number while clients still reach the old one.
+stop_xvfb() {
+    kill "$xvfb_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
 }
 
 start_xvfb() {

@@ -19,6 +19,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include "playfield/qt/sound/stream_format.h"
 #include "playfield/qt/sound/tone.h"
 #include "playfield/qt/sound/tone_output.h"
 
@@ -26,8 +27,9 @@ namespace playfield::qt {
 
 namespace {
 
-constexpr pa_usec_t kBufferMicroseconds = 30000;
-constexpr int kSampleRate = 48000;
+constexpr pa_usec_t kBufferMicroseconds = kStreamBufferMicroseconds;
+constexpr int kSampleRate = kStreamRate;
+static_assert(kStreamChannels == 1, "the tone is one channel");
 static_assert(std::is_same_v<Sample, int16_t>, "the stream's format is S16NE");
 
 // All of libpulse's callbacks run on the mainloop's thread with its lock held; the calls

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,13 +137,23 @@ TEST(BeeperTest, OutputIsSuspendedWhileNoGameRunsAndAfterTheLastBeepPlayed) {
 
 using Status = playfield::qt::ToneOutput::Status;
 
+using TimePoint = std::chrono::steady_clock::time_point;
+
 // What one output made for the beeper has been through; shared with the test.
 struct FakeStream {
-    Status status;
+    Status status = Status::Opening;
     bool suspended = false;
     int tones = 0;
+    int suspends = 0;
+    int resumes = 0;
     bool closed = false;
 };
+
+std::shared_ptr<FakeStream> newStream(Status status) {
+    auto stream = std::make_shared<FakeStream>();
+    stream->status = status;
+    return stream;
+}
 
 class FakeOutput final : public playfield::qt::ToneOutput {
 public:
@@ -152,10 +163,17 @@ public:
     FakeOutput& operator=(const FakeOutput&) = delete;
 
     void restart() override { ++stream_->tones; }
-    void suspend() override { stream_->suspended = true; }
-    void resume() override { stream_->suspended = false; }
+    void suspend() override {
+        stream_->suspended = true;
+        ++stream_->suspends;
+    }
+    void resume() override {
+        stream_->suspended = false;
+        ++stream_->resumes;
+    }
     bool isSuspended() const override { return stream_->suspended; }
     Status status() const override { return stream_->status; }
+    std::optional<TimePoint> waitingSince() const override { return std::nullopt; }
 
 private:
     std::shared_ptr<FakeStream> stream_;
@@ -172,9 +190,14 @@ struct Step {
         Wait,        // `ms` pass
         GameOver,    // the game stops
         Play,        // a game starts
+        Events,      // `count` events (ticks, keys, clicks) with the game as it stands
+        Told,        // the newest output has been told to resume and suspend so often in all
     } kind;
     bool tone = false;  // Beep: the tone, not the system's beep
     int ms = 0;         // Wait
+    int count = 0;      // Events
+    int resumes = 0;    // Told
+    int suspends = 0;
 };
 
 Step beepHeardAsTone() {
@@ -185,6 +208,12 @@ Step beepHeardAsBell() {
 }
 Step wait(std::chrono::milliseconds time) {
     return {Step::Kind::Wait, false, static_cast<int>(time.count())};
+}
+Step events(int count) {
+    return {.kind = Step::Kind::Events, .count = count};
+}
+Step told(int resumes, int suspends) {
+    return {.kind = Step::Kind::Told, .resumes = resumes, .suspends = suspends};
 }
 constexpr Step kOpened{Step::Kind::Opened};
 constexpr Step kLost{Step::Kind::Lost};
@@ -212,17 +241,18 @@ TEST_P(OutputLifeTest, BeepsGoToTheOutputWhileItIsOpenAndItComesBackAfterTheDela
     const LifeCase& c = GetParam();
     Status newOutputs = c.atOpen;
     std::vector<std::shared_ptr<FakeStream>> streams;
-    std::chrono::steady_clock::time_point now{};
+    TimePoint now{};
     int bells = 0;
+    bool running = true;
     Beeper beeper(
         [&] {
-            streams.push_back(std::make_shared<FakeStream>(FakeStream{newOutputs}));
+            streams.push_back(newStream(newOutputs));
             return std::make_unique<FakeOutput>(streams.back());
         },
         [&] { ++bells; }, [&] { return now; });
 
     ::testing::internal::CaptureStderr();
-    beeper.setGameRunning(true);
+    beeper.setGameRunning(running);
     beeper.open();
     newOutputs = c.atOpen == Status::Lost ? Status::Lost : Status::Opening;
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
@@ -255,10 +285,21 @@ TEST_P(OutputLifeTest, BeepsGoToTheOutputWhileItIsOpenAndItComesBackAfterTheDela
                 now += std::chrono::milliseconds(step.ms);
                 break;
             case Step::Kind::GameOver:
-                beeper.setGameRunning(false);
+                running = false;
+                beeper.setGameRunning(running);
                 break;
             case Step::Kind::Play:
-                beeper.setGameRunning(true);
+                running = true;
+                beeper.setGameRunning(running);
+                break;
+            case Step::Kind::Events:
+                for (int n = 0; n < step.count; ++n) {
+                    beeper.setGameRunning(running);
+                }
+                break;
+            case Step::Kind::Told:
+                EXPECT_EQ(streams.back()->resumes, step.resumes);
+                EXPECT_EQ(streams.back()->suspends, step.suspends);
                 break;
         }
     }
@@ -325,7 +366,15 @@ INSTANTIATE_TEST_SUITE_P(
              kLost, beepHeardAsBell(), kServerAway, wait(kDelay), beepHeardAsBell(), wait(kDelay),
              kServerBack, beepHeardAsBell(), kOpened, beepHeardAsTone()},
             4,
-            std::string(kGone) + kBack + kGone + kBack}),
+            std::string(kGone) + kBack + kGone + kBack},
+        // The runtime tells the beeper of the game after every event; the output hears of a
+        // game that starts or ends, once.
+        LifeCase{"ManyEventsOneResumeAndGameOverOneSuspend",
+                 Status::Open,
+                 {events(1000), beepHeardAsTone(), events(1000), told(1, 0), kGameOver, events(100),
+                  told(1, 1), kPlay, events(100), told(2, 1)},
+                 1,
+                 ""}),
     kRowName);
 
 // An output opened while no game runs rests until one starts; one opened during a game plays.
@@ -334,7 +383,7 @@ TEST(NewOutputTest, RestsOrPlaysAsTheGameDoes) {
     std::chrono::steady_clock::time_point now{};
     Beeper beeper(
         [&] {
-            streams.push_back(std::make_shared<FakeStream>(FakeStream{Status::Open}));
+            streams.push_back(newStream(Status::Open));
             return std::make_unique<FakeOutput>(streams.back());
         },
         [] {}, [&] { return now; });

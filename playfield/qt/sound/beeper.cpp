@@ -19,9 +19,6 @@ using Status = ToneOutput::Status;
 // What the program says when the beep leaves its audio output.
 constexpr std::string_view kFallback = "the beep falls back to the desktop bell";
 
-// Long enough for the tone and the output's buffer to play out before a suspend.
-constexpr int kSuspendDelayMs = 200;
-
 // Outputs from the module at `path` (the default one where empty), loaded at the first
 // output. The module stays loaded for the rest of the program, as long as the outputs it made.
 Beeper::Opener moduleOpener(QString path) {
@@ -50,11 +47,7 @@ Beeper::Beeper(QString modulePath, std::function<void()> systemBeep)
              &std::chrono::steady_clock::now) {}
 
 Beeper::Beeper(Opener open, std::function<void()> systemBeep, Clock now)
-    : open_(std::move(open)), systemBeep_(std::move(systemBeep)), now_(std::move(now)) {
-    suspendLater_.setSingleShot(true);
-    suspendLater_.setInterval(kSuspendDelayMs);
-    suspendLater_.callOnTimeout([this] { suspend(); });
-}
+    : open_(std::move(open)), systemBeep_(std::move(systemBeep)), now_(std::move(now)) {}
 
 Beeper::~Beeper() = default;
 
@@ -112,26 +105,13 @@ void Beeper::refreshOutput(bool mayRetry) {
 }
 
 void Beeper::setGameRunning(bool running) {
-    gameRunning_ = running;
+    if (running != gameRunning_) {
+        gameRunning_ = running;
+        if (output_) {
+            running ? output_->resume() : output_->suspend();
+        }
+    }
     refreshOutput(running);
-    if (running) {
-        suspendLater_.stop();
-        resume();
-    } else if (state() == State::Playing && !suspendLater_.isActive()) {
-        suspendLater_.start();
-    }
-}
-
-void Beeper::suspend() {
-    if (output_ && !gameRunning_) {
-        output_->suspend();
-    }
-}
-
-void Beeper::resume() {
-    if (output_) {
-        output_->resume();
-    }
 }
 
 Beeper::State Beeper::state() const {
@@ -168,10 +148,6 @@ void Beeper::beep() {
             systemBeep_();
             return;
         case State::Suspended:
-            output_->restart();
-            resume();
-            setGameRunning(gameRunning_);
-            return;
         case State::Playing:
             output_->restart();
             return;

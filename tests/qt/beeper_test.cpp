@@ -139,19 +139,30 @@ using Status = playfield::qt::ToneOutput::Status;
 
 using TimePoint = std::chrono::steady_clock::time_point;
 
-// What one output made for the beeper has been through; shared with the test.
+// What one output made for the beeper has been through; shared with the test. Each call is a
+// request to the server, which a server that has stopped leaves unanswered.
 struct FakeStream {
     Status status = Status::Opening;
+    const TimePoint* clock = nullptr;
     bool suspended = false;
     int tones = 0;
     int suspends = 0;
     int resumes = 0;
     bool closed = false;
+    bool answering = true;
+    std::optional<TimePoint> waitingSince;
+
+    void ask() {
+        if (!answering && !waitingSince) {
+            waitingSince = *clock;
+        }
+    }
 };
 
-std::shared_ptr<FakeStream> newStream(Status status) {
+std::shared_ptr<FakeStream> newStream(Status status, const TimePoint& clock) {
     auto stream = std::make_shared<FakeStream>();
     stream->status = status;
+    stream->clock = &clock;
     return stream;
 }
 
@@ -162,18 +173,23 @@ public:
     FakeOutput(const FakeOutput&) = delete;
     FakeOutput& operator=(const FakeOutput&) = delete;
 
-    void restart() override { ++stream_->tones; }
+    void restart() override {
+        ++stream_->tones;
+        stream_->ask();
+    }
     void suspend() override {
         stream_->suspended = true;
         ++stream_->suspends;
+        stream_->ask();
     }
     void resume() override {
         stream_->suspended = false;
         ++stream_->resumes;
+        stream_->ask();
     }
     bool isSuspended() const override { return stream_->suspended; }
     Status status() const override { return stream_->status; }
-    std::optional<TimePoint> waitingSince() const override { return std::nullopt; }
+    std::optional<TimePoint> waitingSince() const override { return stream_->waitingSince; }
 
 private:
     std::shared_ptr<FakeStream> stream_;
@@ -191,6 +207,8 @@ struct Step {
         GameOver,    // the game stops
         Play,        // a game starts
         Events,      // `count` events (ticks, keys, clicks) with the game as it stands
+        Freeze,      // the newest output's server stops answering, though still connected
+        Answer,      // it answers again
         Told,        // the newest output has been told to resume and suspend so often in all
     } kind;
     bool tone = false;  // Beep: the tone, not the system's beep
@@ -221,8 +239,12 @@ constexpr Step kServerAway{Step::Kind::ServerAway};
 constexpr Step kServerBack{Step::Kind::ServerBack};
 constexpr Step kGameOver{Step::Kind::GameOver};
 constexpr Step kPlay{Step::Kind::Play};
+constexpr Step kFreeze{Step::Kind::Freeze};
+constexpr Step kAnswer{Step::Kind::Answer};
 constexpr auto kDelay = Beeper::kRetryDelay;
 constexpr auto kJustBefore = Beeper::kRetryDelay - std::chrono::milliseconds(1);
+constexpr auto kTimeout = Beeper::kAnswerTimeout;
+constexpr auto kJustBeforeTimeout = Beeper::kAnswerTimeout - std::chrono::milliseconds(1);
 constexpr char kGone[] = "zovi: no audio output; the beep falls back to the desktop bell\n";
 constexpr char kBack[] = "zovi: the audio output is back; the beep plays on it again\n";
 
@@ -246,7 +268,7 @@ TEST_P(OutputLifeTest, BeepsGoToTheOutputWhileItIsOpenAndItComesBackAfterTheDela
     bool running = true;
     Beeper beeper(
         [&] {
-            streams.push_back(newStream(newOutputs));
+            streams.push_back(newStream(newOutputs, now));
             return std::make_unique<FakeOutput>(streams.back());
         },
         [&] { ++bells; }, [&] { return now; });
@@ -296,6 +318,13 @@ TEST_P(OutputLifeTest, BeepsGoToTheOutputWhileItIsOpenAndItComesBackAfterTheDela
                 for (int n = 0; n < step.count; ++n) {
                     beeper.setGameRunning(running);
                 }
+                break;
+            case Step::Kind::Freeze:
+                streams.back()->answering = false;
+                break;
+            case Step::Kind::Answer:
+                streams.back()->answering = true;
+                streams.back()->waitingSince.reset();
                 break;
             case Step::Kind::Told:
                 EXPECT_EQ(streams.back()->resumes, step.resumes);
@@ -374,7 +403,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {events(1000), beepHeardAsTone(), events(1000), told(1, 0), kGameOver, events(100),
                   told(1, 1), kPlay, events(100), told(2, 1)},
                  1,
-                 ""}),
+                 ""},
+        // A server that stops answering gets beeps until its oldest request has waited the
+        // timeout; the bell rings from then on, and the tone comes back on the same output
+        // when it answers.
+        LifeCase{"UnansweredServerRingsTheBellUntilItAnswers",
+                 Status::Open,
+                 {beepHeardAsTone(), kFreeze, beepHeardAsTone(), wait(kJustBeforeTimeout),
+                  events(1), beepHeardAsTone(), wait(kTimeout - kJustBeforeTimeout),
+                  beepHeardAsBell(), events(100), beepHeardAsBell(), wait(10 * kDelay),
+                  beepHeardAsBell(), kAnswer, events(1), beepHeardAsTone()},
+                 1,
+                 std::string(kGone) + kBack},
+        // The start of a game is a request too.
+        LifeCase{"UnansweredAtTheStartOfAGame",
+                 Status::Open,
+                 {kGameOver, kFreeze, wait(kDelay), kPlay, beepHeardAsTone(), wait(kTimeout),
+                  beepHeardAsBell(), kAnswer, beepHeardAsTone()},
+                 1,
+                 std::string(kGone) + kBack},
+        // A stopped server that is then killed is lost: a new output once it is back, and
+        // one line each way.
+        LifeCase{"UnansweredThenGone",
+                 Status::Open,
+                 {kFreeze, beepHeardAsTone(), wait(kTimeout), beepHeardAsBell(), kLost,
+                  beepHeardAsBell(), wait(kDelay), beepHeardAsBell(), kOpened, beepHeardAsTone()},
+                 2,
+                 std::string(kGone) + kBack}),
     kRowName);
 
 // An output opened while no game runs rests until one starts; one opened during a game plays.
@@ -383,7 +438,7 @@ TEST(NewOutputTest, RestsOrPlaysAsTheGameDoes) {
     std::chrono::steady_clock::time_point now{};
     Beeper beeper(
         [&] {
-            streams.push_back(newStream(Status::Open));
+            streams.push_back(newStream(Status::Open, now));
             return std::make_unique<FakeOutput>(streams.back());
         },
         [] {}, [&] { return now; });

@@ -12,7 +12,11 @@
 #               runs its beeps are tones; the server killed, the bell again; started again,
 #               the tones again; one line on stderr each time the beep leaves its output and
 #               each time it comes back.
-# Every wait is bounded. Usage: beeps.sh ZOVI BELL_LISTENER TONE_ONSETS WORK_DIR load|comes-back
+#   stopped:    the sound server stopped (SIGSTOP) mid-game: the bell rings in its place, with
+#               one line on stderr; the server let go on (SIGCONT): the tones again, with one
+#               line.
+# Every wait is bounded.
+# Usage: beeps.sh ZOVI BELL_LISTENER TONE_ONSETS WORK_DIR load|comes-back|stopped
 set -euo pipefail
 zovi=$1
 bell_listener=$2
@@ -31,6 +35,10 @@ source "$(dirname "$0")/pulseaudio.sh"
 started=()
 trap stop_started EXIT
 fail_log=$work/zovi.err
+need Xvfb xvfb
+need xdotool xdotool
+need pulseaudio pulseaudio
+need parec pulseaudio-utils
 
 # The sound clients keep their files here, not in the user's home; the server's socket is
 # known before the server runs.
@@ -71,7 +79,7 @@ start_xvfb 1280x1024x24
 "$bell_listener" > "$work/bells" 2> "$work/bell_listener.log" &
 started+=($!)
 eventually grep -q '^ready$' "$work/bells" || fail "no bell listener: $(cat "$work/bell_listener.log")"
-if [[ $mode == load ]]; then
+if [[ $mode != comes-back ]]; then
     start_pulseaudio "$pulse"
     start_recording
 fi
@@ -127,6 +135,22 @@ zovi: the audio output is back; the beep plays on it again"
         [[ $(cat "$work/zovi.err") == "$expected"$'\n'"$expected" ]] ||
             fail "zovi's stderr is not one line as the beep goes and one as it comes back"
         ;;
-    *) fail "load or comes-back, not $mode" ;;
+    stopped)
+        wait_for tone 2 30 || fail "no tone reached the sink"
+        kill -STOP "$pulseaudio_pid"
+        bells=$(count bell)
+        wait_for bell $((bells + 2)) 30 || fail "no bell with the sound server stopped"
+        grep -qx "zovi: no audio output; the beep falls back to the desktop bell" "$work/zovi.err" ||
+            fail "no line on stderr as the beep went to the bell"
+        kill -CONT "$pulseaudio_pid"
+        tones=$(count tone)
+        wait_for tone $((tones + 2)) 30 || fail "no tone once the sound server went on"
+        echo "server stopped: $(($(count bell) - bells)) bells; let go on: $(($(count tone) - tones)) tones"
+        expected="zovi: no audio output; the beep falls back to the desktop bell
+zovi: the audio output is back; the beep plays on it again"
+        [[ $(cat "$work/zovi.err") == "$expected" ]] ||
+            fail "zovi's stderr is not one line as the beep goes and one as it comes back"
+        ;;
+    *) fail "load, comes-back or stopped, not $mode" ;;
 esac
 echo "PASS"

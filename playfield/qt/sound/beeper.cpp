@@ -95,13 +95,22 @@ void Beeper::refreshOutput(bool mayRetry) {
         return;  // the opener has said why
     }
     const Status status = output_ ? output_->status() : Status::Lost;
-    if (status == Status::Lost && !toldGone_) {
+    const bool silent = status == Status::Lost || unanswered();
+    if (silent && !toldGone_) {
         toldGone_ = true;
         writeMessage("no audio output; " + std::string(kFallback));
-    } else if (status == Status::Open && toldGone_) {
+    } else if (status == Status::Open && !silent && toldGone_) {
         toldGone_ = false;
         writeMessage("the audio output is back; the beep plays on it again");
     }
+}
+
+bool Beeper::unanswered() const {
+    if (!output_ || output_->status() != Status::Open) {
+        return false;
+    }
+    const auto since = output_->waitingSince();
+    return since && now_() - *since >= kAnswerTimeout;
 }
 
 void Beeper::setGameRunning(bool running) {
@@ -129,6 +138,9 @@ Beeper::State Beeper::state() const {
         case Status::Open:
             break;
     }
+    if (unanswered()) {
+        return State::Unanswered;
+    }
     return output_->isSuspended() ? State::Suspended : State::Playing;
 }
 
@@ -145,6 +157,7 @@ void Beeper::beep() {
         case State::NotOpen:
         case State::Opening:
         case State::NoOutput:
+        case State::Unanswered:
             systemBeep_();
             return;
         case State::Suspended:

@@ -6,8 +6,9 @@
 // ends, not of every event. Before the output is open, and while there is none (no sound
 // server, the stream refused or lost with the server), the system's beep stands in; the
 // output is then opened again at a beep or at the start of a game, at most once a second, so
-// the sound comes back by itself when the server does. One line on standard error says when
-// the beep goes to the system's, and one when the tone is back.
+// the sound comes back by itself when the server does. A server that has stopped answering,
+// though still connected, gets no beeps either until it answers again. One line on standard
+// error says when the beep goes to the system's, and one when the tone is back.
 //
 // The audio code is a module of its own (tone_output.h), loaded when the output is first
 // opened: the audio libraries cost nothing before the first frame. Where the module cannot be
@@ -30,6 +31,7 @@ public:
         NotOpen,     // open() not called yet: the system's beep stands in
         Opening,     // connecting to the sound server: the system's beep stands in
         NoOutput,    // no module, no sound server, or the stream lost: the system's beep
+        Unanswered,  // open, but the server has stopped answering: the system's beep stands in
         Suspended,   // open, and silent at no cost
         Playing,     // open, and ready to play the tone at once
     };
@@ -41,6 +43,10 @@ public:
     // After a failed or lost output, the next one is opened no sooner than this after the
     // last try: a server that is away costs a try a second, and only while beeps come.
     static constexpr std::chrono::milliseconds kRetryDelay{1000};
+    // A request the server has left unanswered this long means it has stopped (frozen, or
+    // its machine too busy to play anything in time): beeps go to the system's until it
+    // answers.
+    static constexpr std::chrono::milliseconds kAnswerTimeout{500};
 
     // Opens nothing: loading the module and starting a stream take milliseconds.
     Beeper();
@@ -76,6 +82,8 @@ private:
     // says on standard error when the beep leaves its output or comes back to it.
     void refreshOutput(bool mayRetry);
     void openOutput();
+    // Whether the open output has left a request unanswered for kAnswerTimeout.
+    bool unanswered() const;
 
     Opener open_;
     std::function<void()> systemBeep_;

@@ -6,7 +6,8 @@
 # make test:        also installs what the tests and tools need, builds and runs every test.
 # make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
 # make dist:        the source release, zovi-<version>.tar.gz, in build-game.
-# make cross:       zovi-trace for i386, aarch64, s390x and 32-bit Windows, under the trace tests.
+# make cross:       zovi-trace for i386, aarch64, s390x, 32-bit Windows and WebAssembly (node),
+#                   under the trace tests.
 # Only deps, run, test, reliability and cross install packages; each command installs only the
 # packages that are missing.
 
@@ -27,6 +28,8 @@ TEST_PACKAGES := \
 	dbus at-spi2-core python3-pyatspi qt6-base-private-dev \
 	desktop-file-utils appstream devscripts dpkg-dev file lintian \
 	valgrind python3 git clang-format shellcheck
+# The WebAssembly build (make cross): Debian's emscripten with its node.
+WEB_BUILD_PACKAGES := emscripten binaryen nodejs
 # The sanitizer builds and the fuzzers: clang and its runtime libraries.
 RELIABILITY_PACKAGES := \
 	clang libclang-rt-14-dev
@@ -34,8 +37,8 @@ RELIABILITY_PACKAGES := \
 # Windows (wine32 is an i386 package, so the machine must take i386 packages).
 CROSS_PACKAGES := \
 	g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user \
-	g++-mingw-w64-i686-posix wine wine32:i386
-CROSS_TARGETS := i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu i686-w64-mingw32
+	g++-mingw-w64-i686-posix wine wine32:i386 $(WEB_BUILD_PACKAGES)
+CROSS_TARGETS := i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu i686-w64-mingw32 wasm32-emscripten
 
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)

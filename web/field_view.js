@@ -41,8 +41,8 @@ export class FieldView {
   // Fits the field to the page, at most at its own size, and its canvas to the device's
   // pixels.
   fit() {
-    const room = document.documentElement;
-    this.scale = Math.min(1, room.clientWidth / this.width, room.clientHeight / this.height);
+    // The window's size, which the page fills without scrolling, needs no layout first.
+    this.scale = Math.min(1, window.innerWidth / this.width, window.innerHeight / this.height);
     this.deviceScale = this.scale * (window.devicePixelRatio || 1);
     this.field.style.width = `${this.width * this.scale}px`;
     this.field.style.height = `${this.height * this.scale}px`;

@@ -19,8 +19,12 @@ function fail(text) {
 function showLabels(module, facts) {
   const texts = facts.labelRows
     .filter((row) => module._zovi_spoken_shown(row))
-    .map((row) => module.UTF8ToString(module._zovi_spoken(row)));
-  element('labels').textContent = texts.join(' ');
+    .map((row) => module.UTF8ToString(module._zovi_spoken(row)))
+    .join(' ');
+  const labels = element('labels');
+  if (labels.textContent !== texts) {
+    labels.textContent = texts;
+  }
 }
 
 async function start() {

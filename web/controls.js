@@ -40,6 +40,13 @@ export class Controls {
         this.send(() => this.module._zovi_click(button.dataset.play ? 1 : 0));
       });
     }
+    // The field itself never takes the keyboard from a button, as the desktop window does
+    // not: a click on it leaves the focus where it was.
+    this.field.addEventListener('mousedown', (event) => {
+      if (!this.buttons.includes(event.target)) {
+        event.preventDefault();
+      }
+    });
     this.field.addEventListener('pointerdown', (event) => this.touch(event));
     this.field.addEventListener('pointermove', (event) => this.touch(event));
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {

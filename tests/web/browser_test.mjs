@@ -138,6 +138,8 @@ const scenarios = [
     const page = await openGame(browser, url);
     expectTheStartScreen(await page.evaluate(scanField), 1);
     equal(await page.evaluate(focused), 'cmdNewGame', 'focus');
+    await page.click('#canvas');  // the field does not take the keyboard from Play
+    equal(await page.evaluate(focused), 'cmdNewGame', 'focus after a click on the field');
     equal(await page.evaluate(() => document.title), 'Zovi', 'title');
     const descriptions = await page.evaluate(() => ['cmdNewGame', 'cmdExit'].map((id) =>
       document.getElementById(document.getElementById(id).getAttribute('aria-describedby'))

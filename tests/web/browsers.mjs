@@ -90,6 +90,10 @@ class Page {
     }
   }
 
+  click(selector) {
+    return this.page.click(selector);
+  }
+
   async tap(selector) {
     if (this.kind === 'chromium') {
       await this.page.tap(selector);

@@ -16,7 +16,8 @@
 GAME_PACKAGES := \
 	cmake g++ make pkgconf \
 	qt6-base-dev libpulse-dev qt6-svg-dev libxcb1-dev
-# The tests, zovi-trace, the benchmarks, the packaging checks and the lint (.ci/lint); weston
+# The tests, zovi-trace, the benchmarks, the packaging checks and the lint (.ci/lint: the
+# formatting, the shell scripts and the licences); weston
 # and Qt's Wayland plugin (which the game's package recommends) for the window on Wayland; dex
 # to start the installed desktop entry as a menu does; Qt's private headers and, for the real
 # game, the accessibility bus and pyatspi: what a screen reader hears.
@@ -26,7 +27,7 @@ TEST_PACKAGES := \
 	weston qt6-wayland dex \
 	dbus at-spi2-core python3-pyatspi qt6-base-private-dev \
 	desktop-file-utils appstream devscripts dpkg-dev file lintian \
-	valgrind python3 git clang-format shellcheck
+	valgrind python3 git clang-format shellcheck reuse licensecheck
 # The sanitizer builds and the fuzzers: clang and its runtime libraries.
 RELIABILITY_PACKAGES := \
 	clang libclang-rt-14-dev

@@ -46,8 +46,8 @@ mkdir -p "$work"
 build() {
     local dir=$1 source=$2
     shift 2
-    if ! cmake -S "$source" -B "$dir" -DBUILD_TESTING=OFF -DZOVI_MAINTAINER_EMAIL=developers@zovi.test \
-        "$@" >"$dir.log" 2>&1 || ! cmake --build "$dir" -j "${ZOVI_BUILD_JOBS:-$(nproc)}" >>"$dir.log" 2>&1; then
+    if ! cmake -S "$source" -B "$dir" -DBUILD_TESTING=OFF "${packager_args[@]}" "$@" >"$dir.log" 2>&1 ||
+        ! cmake --build "$dir" -j "${ZOVI_BUILD_JOBS:-$(nproc)}" >>"$dir.log" 2>&1; then
         fail "building in $dir failed:
 $(tail -n 30 "$dir.log")"
     fi
@@ -165,8 +165,8 @@ For players:
             END { if (at == "bottom") { print ""; printf "%s", entry } }' "$tree/NEWS"
     }
     configure() {
-        cmake -S "$copy" -B "$work/build" -DBUILD_TESTING=OFF \
-            -DZOVI_MAINTAINER_EMAIL=developers@zovi.test >"$work/configure.log" 2>&1
+        cmake -S "$copy" -B "$work/build" -DBUILD_TESTING=OFF "${packager_args[@]}" \
+            >"$work/configure.log" 2>&1
     }
 
     news_with bottom >"$copy/NEWS"

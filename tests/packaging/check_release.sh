@@ -48,7 +48,7 @@ cmake -S "$tree" -B "$build" --no-warn-unused-cli \
     -DZOVI_HOMEPAGE_URL=https://zovi.test/ \
     -DZOVI_BUGTRACKER_URL='https://zovi.test/issues?state=open&kind=bug' \
     -DZOVI_SCREENSHOT_URL=https://zovi.test/in-play.png \
-    -DZOVI_MAINTAINER_EMAIL=developers@zovi.test >"$scratch/configure.log" 2>&1 ||
+    "${packager_args[@]}" >"$scratch/configure.log" 2>&1 ||
     fail "configuring the game alone failed:
 $(tail -n 30 "$scratch/configure.log")"
 

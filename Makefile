@@ -5,7 +5,8 @@
 # make run:         installs what building the game needs, builds and starts the game.
 # make test:        also installs what the tests and tools need, builds and runs every test.
 # make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
-# make dist:        the source release, zovi-<version>.tar.gz, in build-game.
+# make dist:        the source release, zovi-<version>.tar.gz, and SHA256SUMS in build-game;
+#                   signed with ZOVI_SIGNING_KEY=KEY.
 # make cross:       zovi-trace for i386, aarch64, s390x and 32-bit Windows, under the trace tests.
 # Only deps, run, test, reliability and cross install packages; each command installs only the
 # packages that are missing.
@@ -27,7 +28,7 @@ TEST_PACKAGES := \
 	weston qt6-wayland dex \
 	dbus at-spi2-core python3-pyatspi qt6-base-private-dev \
 	desktop-file-utils appstream devscripts dpkg-dev file lintian \
-	valgrind python3 git clang-format shellcheck reuse licensecheck
+	valgrind python3 git clang-format shellcheck reuse licensecheck gnupg
 # The sanitizer builds and the fuzzers: clang and its runtime libraries.
 RELIABILITY_PACKAGES := \
 	clang libclang-rt-14-dev
@@ -141,9 +142,10 @@ run: deps-game
 	cmake --build --preset game -j $(JOBS)
 	./build-game/app/zovi
 
-# The source release build-game/zovi-<version>.tar.gz: the files git tracks.
+# The source release build-game/zovi-<version>.tar.gz, the files git tracks, and SHA256SUMS
+# beside it; with ZOVI_SIGNING_KEY=KEY (a gpg key's id), their detached signatures too.
 dist:
-	$(call require_installed,$(GAME_PACKAGES) git)
+	$(call require_installed,$(GAME_PACKAGES) git $(if $(ZOVI_SIGNING_KEY),gnupg))
 	cmake --preset game
 	cmake --build --preset game --target dist
 

@@ -24,7 +24,7 @@ GAME_PACKAGES := \
 # game, the accessibility bus and pyatspi: what a screen reader hears.
 TEST_PACKAGES := \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
-	xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox pulseaudio \
+	xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox pulseaudio pulseaudio-utils \
 	weston qt6-wayland dex \
 	dbus at-spi2-core python3-pyatspi qt6-base-private-dev \
 	desktop-file-utils appstream devscripts dpkg-dev file lintian \

@@ -101,7 +101,11 @@ define require_installed
 	missing=$$($(call missing,$(1))); \
 	if [ -n "$$missing" ]; then \
 		echo "Missing Debian packages:" $$missing >&2; \
-		echo "'make deps' installs them, or: sudo apt-get install" $$missing >&2; \
+		if [ -n "$(NO_INSTALL)" ]; then \
+			echo "Install them first, as root: apt-get install" $$missing >&2; \
+		else \
+			echo "'make deps' installs them, or: sudo apt-get install" $$missing >&2; \
+		fi; \
 		exit 1; \
 	fi
 endef

@@ -24,11 +24,11 @@
 #include "bench/corked_stream.h"
 #endif
 #include "playfield/qt/scale_transform.h"
-#include "playfield/qt/tick_schedule.h"
+#include "playfield/tick_schedule.h"
 
 namespace {
 
-constexpr double kPeriodMs = playfield::qt::kShortestTickPeriodMs;
+constexpr double kPeriodMs = playfield::kShortestTickPeriodMs;
 constexpr double kDiameter = 17;
 constexpr double kStepX = 10;  // pixels per tick
 constexpr double kStepY = 7;

@@ -332,11 +332,15 @@ void FieldWindow::changeEvent(QEvent* event) {
         (event->type() == QEvent::WindowStateChange && isMinimized())) {
         releaseHeldKeys();
     }
-    // A new font (the desktop's, say) lays the captions out anew, and the labels take other
-    // places.
+    // A new font (the desktop's, say) lays the captions out anew, and the labels' text covers
+    // other places, which a change of caption must repaint.
     if (event->type() == QEvent::FontChange) {
         captions_ = {};
-        drawn_ = {};
+        for (std::size_t i = 0; i < kLayout.size(); ++i) {
+            if (kLayout[i].kind == ObjectKind::Label && drawn_[i].known) {
+                drawn_[i].area = paintedArea(i, drawn_[i].box, &drawn_[i].caption);
+            }
+        }
         update();
     }
     QWidget::changeEvent(event);

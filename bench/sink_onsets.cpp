@@ -58,8 +58,9 @@ constexpr double kEndSearchSeconds = 0.002;
 constexpr double kOpeningFitSeconds = 0.004;
 constexpr double kLatestOpeningSeconds = 0.004;
 // A delivery that came this much before its place on the sink's clock was mixed again after a
-// rewind; where a tone starts there, its start is found as far as a period of the tone either
-// side of where the delivery's earliness puts it (the steady part looks the same a period on).
+// rewind; where a tone starts there, its start is found within half a period of the tone
+// either side of where the delivery's earliness puts it: the steady part looks the same a
+// period on, and the earliness is known to far better than that.
 constexpr double kEarlyDeliveryNs = 300'000;
 // Two starts closer than this are the same tone's.
 constexpr double kSameToneSeconds = 0.003;
@@ -265,9 +266,9 @@ private:
             return std::nullopt;
         }
         const auto expected = static_cast<std::size_t>(std::lround(early * rate_ / 1e9));
-        const std::size_t period = tonePeriod_ + 1;
-        const auto into =
-            openingFit(d.first, expected > period ? expected - period : 0, expected + period);
+        const std::size_t halfPeriod = tonePeriod_ / 2;
+        const auto into = openingFit(d.first, expected > halfPeriod ? expected - halfPeriod : 0,
+                                     expected + halfPeriod);
         if (!into) {
             return std::nullopt;
         }

@@ -4,6 +4,7 @@
 // never there, and suspended while no game runs.
 #include "playfield/qt/sound/beeper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -203,7 +204,8 @@ struct Step {
         Lost,        // the newest output's stream is gone with the server
         ServerAway,  // outputs opened from now on are refused at once
         ServerBack,  // outputs opened from now on start opening
-        Wait,        // `ms` pass
+        Wait,        // `ms` pass, with no event: the process stopped, or the start screen
+        Ticking,     // `ms` pass in a game, with an event every 10 ms
         GameOver,    // the game stops
         Play,        // a game starts
         Events,      // `count` events (ticks, keys, clicks) with the game as it stands
@@ -226,6 +228,9 @@ Step beepHeardAsBell() {
 }
 Step wait(std::chrono::milliseconds time) {
     return {Step::Kind::Wait, false, static_cast<int>(time.count())};
+}
+Step ticking(std::chrono::milliseconds time) {
+    return {Step::Kind::Ticking, false, static_cast<int>(time.count())};
 }
 Step events(int count) {
     return {.kind = Step::Kind::Events, .count = count};
@@ -313,6 +318,12 @@ TEST_P(OutputLifeTest, BeepsGoToTheOutputWhileItIsOpenAndItComesBackAfterTheDela
             case Step::Kind::Play:
                 running = true;
                 beeper.setGameRunning(running);
+                break;
+            case Step::Kind::Ticking:
+                for (int left = step.ms; left > 0; left -= 10) {
+                    now += std::chrono::milliseconds(std::min(left, 10));
+                    beeper.setGameRunning(running);
+                }
                 break;
             case Step::Kind::Events:
                 for (int n = 0; n < step.count; ++n) {
@@ -405,28 +416,36 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  ""},
         // A server that stops answering gets beeps until its oldest request has waited the
-        // timeout; the bell rings from then on, and the tone comes back on the same output
-        // when it answers.
+        // timeout in play; the bell rings from then on, also after a pause, and the tone
+        // comes back on the same output when it answers.
         LifeCase{"UnansweredServerRingsTheBellUntilItAnswers",
                  Status::Open,
-                 {beepHeardAsTone(), kFreeze, beepHeardAsTone(), wait(kJustBeforeTimeout),
-                  events(1), beepHeardAsTone(), wait(kTimeout - kJustBeforeTimeout),
-                  beepHeardAsBell(), events(100), beepHeardAsBell(), wait(10 * kDelay),
-                  beepHeardAsBell(), kAnswer, events(1), beepHeardAsTone()},
+                 {beepHeardAsTone(), kFreeze, beepHeardAsTone(), ticking(kJustBeforeTimeout),
+                  beepHeardAsTone(), ticking(kTimeout - kJustBeforeTimeout), beepHeardAsBell(),
+                  events(100), beepHeardAsBell(), wait(10 * kDelay), beepHeardAsBell(), kAnswer,
+                  events(1), beepHeardAsTone()},
                  1,
                  std::string(kGone) + kBack},
         // The start of a game is a request too.
         LifeCase{"UnansweredAtTheStartOfAGame",
                  Status::Open,
-                 {kGameOver, kFreeze, wait(kDelay), kPlay, beepHeardAsTone(), wait(kTimeout),
+                 {kGameOver, kFreeze, wait(kDelay), kPlay, beepHeardAsTone(), ticking(kTimeout),
                   beepHeardAsBell(), kAnswer, beepHeardAsTone()},
                  1,
                  std::string(kGone) + kBack},
+        // A game stopped itself (SIGSTOP, a machine swapping) finds its request waiting when
+        // it goes on, the answer not read yet: not the server's silence.
+        LifeCase{"GameStoppedWhileItsRequestWaited",
+                 Status::Open,
+                 {kFreeze, beepHeardAsTone(), wait(4 * kTimeout), events(1), beepHeardAsTone(),
+                  kAnswer, ticking(kTimeout), beepHeardAsTone()},
+                 1,
+                 ""},
         // A stopped server that is then killed is lost: a new output once it is back, and
         // one line each way.
         LifeCase{"UnansweredThenGone",
                  Status::Open,
-                 {kFreeze, beepHeardAsTone(), wait(kTimeout), beepHeardAsBell(), kLost,
+                 {kFreeze, beepHeardAsTone(), ticking(kTimeout), beepHeardAsBell(), kLost,
                   beepHeardAsBell(), wait(kDelay), beepHeardAsBell(), kOpened, beepHeardAsTone()},
                  2,
                  std::string(kGone) + kBack}),

@@ -94,6 +94,7 @@ void Beeper::refreshOutput(bool mayRetry) {
     if (noModule_) {
         return;  // the opener has said why
     }
+    lookAtAnswers();
     const Status status = output_ ? output_->status() : Status::Lost;
     const bool silent = status == Status::Lost || unanswered();
     if (silent && !toldGone_) {
@@ -105,12 +106,24 @@ void Beeper::refreshOutput(bool mayRetry) {
     }
 }
 
-bool Beeper::unanswered() const {
-    if (!output_ || output_->status() != Status::Open) {
-        return false;
+void Beeper::lookAtAnswers() {
+    const auto now = now_();
+    const auto since =
+        output_ && output_->status() == Status::Open ? output_->waitingSince() : std::nullopt;
+    if (!since) {
+        seenWaiting_ = {};
+    } else if (since != waitedFor_) {
+        // A request that went out long before this look may have been answered unread.
+        seenWaiting_ = now - *since <= kEventGap ? now - *since : decltype(seenWaiting_){};
+    } else if (now - lastLook_ <= kEventGap) {
+        seenWaiting_ += now - lastLook_;
     }
-    const auto since = output_->waitingSince();
-    return since && now_() - *since >= kAnswerTimeout;
+    waitedFor_ = since;
+    lastLook_ = now;
+}
+
+bool Beeper::unanswered() const {
+    return output_ && output_->status() == Status::Open && seenWaiting_ >= kAnswerTimeout;
 }
 
 void Beeper::setGameRunning(bool running) {

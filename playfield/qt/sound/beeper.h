@@ -18,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 
@@ -43,10 +44,14 @@ public:
     // After a failed or lost output, the next one is opened no sooner than this after the
     // last try: a server that is away costs a try a second, and only while beeps come.
     static constexpr std::chrono::milliseconds kRetryDelay{1000};
-    // A request the server has left unanswered this long means it has stopped (frozen, or
-    // its machine too busy to play anything in time): beeps go to the system's until it
-    // answers.
+    // A request the server has left unanswered this long, while the beeper was told of the
+    // game's events, means it has stopped (frozen, or its machine too busy to play anything in
+    // time): beeps go to the system's until it answers.
     static constexpr std::chrono::milliseconds kAnswerTimeout{500};
+    // Events come this close together in a game; a longer gap between two is the game's own
+    // (its process stopped, or no game running), in which the server may well have answered
+    // unread, and does not count towards the timeout.
+    static constexpr std::chrono::milliseconds kEventGap{100};
 
     // Opens nothing: loading the module and starting a stream take milliseconds.
     Beeper();
@@ -82,6 +87,8 @@ private:
     // says on standard error when the beep leaves its output or comes back to it.
     void refreshOutput(bool mayRetry);
     void openOutput();
+    // Adds the time since the last look to how long the oldest request has waited.
+    void lookAtAnswers();
     // Whether the open output has left a request unanswered for kAnswerTimeout.
     bool unanswered() const;
 
@@ -94,6 +101,10 @@ private:
     bool toldGone_ = false;  // the line that the system's beep stands in is written
     std::unique_ptr<ToneOutput> output_;
     std::chrono::steady_clock::time_point lastTry_;
+    // The oldest request waiting as last looked at, and how long it has been seen waiting.
+    std::optional<std::chrono::steady_clock::time_point> waitedFor_;
+    std::chrono::steady_clock::duration seenWaiting_{};
+    std::chrono::steady_clock::time_point lastLook_;
 };
 
 }  // namespace playfield::qt

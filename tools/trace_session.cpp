@@ -66,7 +66,8 @@ bool isValidUtf8(std::string_view text) {
         if (lead < 0x80) {
             ++i;
             continue;
-        } else if ((lead & 0xE0) == 0xC0) {
+        }
+        if ((lead & 0xE0) == 0xC0) {
             length = 2, code = lead & 0x1F, least = 0x80;
         } else if ((lead & 0xF0) == 0xE0) {
             length = 3, code = lead & 0x0F, least = 0x800;
@@ -206,8 +207,8 @@ const std::array<Session::Command, 10> Session::kCommands{{
 
 void Session::dispatch(const Line& line) {
     const std::string_view word = line.tokens[0];
-    const auto command = std::find_if(kCommands.begin(), kCommands.end(),
-                                      [&](const Command& c) { return c.word == word; });
+    const auto* const command = std::find_if(kCommands.begin(), kCommands.end(),
+                                             [&](const Command& c) { return c.word == word; });
     if (command == kCommands.end()) {
         rejectLine("unknown command " + quoted(word));
     }
@@ -255,7 +256,7 @@ void Session::rnd(const Line& line) {
     }
 }
 
-void Session::load(const Line&) {
+void Session::load(const Line& /*line*/) {
     if (loaded_) {
         rejectLine("second load");
     }
@@ -297,7 +298,7 @@ void Session::tick(const Line& line) {
     runtime_.tick(static_cast<uint64_t>(count));
 }
 
-void Session::close(const Line&) {
+void Session::close(const Line& /*line*/) {
     runtime_.close();
 }
 

@@ -107,9 +107,13 @@ public:
     explicit FieldAccessible(FieldWindow& window)
         : QAccessibleWidget(&window, QAccessible::Window) {
         for (std::size_t i = 0; i < kLabelCount; ++i) {
+            // Qt's registry owns each interface until the destructor deletes it by its id,
+            // which the analyser does not follow.
+            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
             labels_[i] = QAccessible::registerAccessibleInterface(
                 new LabelAccessible(window, kLabelRows[i]));
         }
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the registry's, as above
         announcement_ =
             QAccessible::registerAccessibleInterface(new AnnouncementAccessible(window));
     }
@@ -156,7 +160,7 @@ public:
     }
 
     QAccessibleInterface* label(std::size_t row) const {
-        const auto at = std::find(kLabelRows.begin(), kLabelRows.end(), row);
+        const auto* const at = std::find(kLabelRows.begin(), kLabelRows.end(), row);
         return QAccessible::accessibleInterface(
             labels_[static_cast<std::size_t>(at - kLabelRows.begin())]);
     }

@@ -96,6 +96,8 @@ HeldMessages::~HeldMessages() {
     }
 }
 
+// A member, though it reads only the one store: only a holder may take from it.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 std::vector<QtMessage> HeldMessages::take() {
     Messages& m = messages();
     std::lock_guard guard(m.lock);

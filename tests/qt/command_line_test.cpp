@@ -2,6 +2,8 @@
 // The zovi executable's command line, run as a user would: --help and --version answer at
 // once, also where no display can be reached; a wrong argument gets one line on stderr and
 // status 2, with no window; Qt's own options are left for Qt.
+#include <unistd.h>  // environ
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -10,8 +12,6 @@
 
 #include "support/run_program.h"
 #include "tests/table_rows.h"
-
-extern char** environ;
 
 namespace {
 

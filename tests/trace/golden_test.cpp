@@ -74,7 +74,9 @@ std::vector<Golden> findGoldenScripts(const std::filesystem::path& dir) {
         // The binding by its own reference: clang before 16 cannot capture a structured
         // binding.
         const auto unpaired = [&stem = name](std::string_view has, std::string_view lacks) {
-            return stem + std::string(has) + " has no " + stem + std::string(lacks) + " beside it";
+            std::string problem = stem;
+            problem.append(has).append(" has no ").append(stem).append(lacks).append(" beside it");
+            return problem;
         };
         if (!isTestName(name)) {
             // Named with every other character as '_', so that the test can run and fail.

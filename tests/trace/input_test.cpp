@@ -10,14 +10,13 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/table_rows.h"
 #include "trace_test_support.h"
-
-extern char** environ;
 
 namespace trace::testing {
 namespace {
@@ -130,7 +129,7 @@ float storedLeft(const std::string& text, std::string* printed = nullptr) {
         return -1;
     }
     if (printed != nullptr) {
-        const std::string key = "\"shpBall\":{\"Left\":";
+        const std::string key = R"("shpBall":{"Left":)";
         const std::size_t at = run.out.find(key);
         *printed = at == std::string::npos
                        ? ""
@@ -141,7 +140,7 @@ float storedLeft(const std::string& text, std::string* printed = nullptr) {
 }
 
 bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
 TEST(TraceNumbers, DecimalsBecomeTheNearestSingleAndReadBackExactly) {
@@ -304,6 +303,7 @@ TEST(TraceExecutable, AnswersEachLineBeforeReadingTheNext) {
     posix_spawn_file_actions_addclose(&actions, fromTool[0]);
     const std::vector<std::string> command = traceCommand();
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }

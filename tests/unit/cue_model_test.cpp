@@ -13,6 +13,7 @@
 #include "game_fixture.h"
 #include "playfield/cues/cue_model.h"
 #include "support/benchmark_player.h"
+#include "support/play_by_ear.h"
 #include "tests/table_rows.h"
 
 namespace {
@@ -345,6 +346,27 @@ TEST(CueModelInPlay, EveryTickHeardAsTheGamePlayedIt) {
     EXPECT_GT(hits[1], 0u);
     EXPECT_GT(stops, 0u);
     EXPECT_EQ(player.counts().lostBalls, 600u);
+}
+
+// What the cues are worth: a player who only hears them returns at least three times as many
+// balls a game as a paddle that never moves, over the same 200 games; and each of its returns
+// is one player's hit in the model's ears.
+TEST(CueModelInPlay, HeardAloneTheGuideReturnsThreeTimesTheStillPaddles) {
+    constexpr uint32_t kSeed = 20270102;
+    support::HeardTable stillTable(kSeed);
+    support::StillPaddle still;
+    const support::ByEarCounts unmoved = support::playGames(stillTable, 200, still);
+    support::HeardTable heardTable(kSeed);
+    support::HearingPlayer listener;
+    const support::ByEarCounts byEar = support::playGames(heardTable, 200, listener);
+    ASSERT_FALSE(unmoved.error || byEar.error);
+    ASSERT_EQ(unmoved.games, 200u);
+    ASSERT_EQ(byEar.games, 200u);
+    EXPECT_GT(unmoved.returns, 0u);
+    EXPECT_GE(byEar.returnsPerGame(), 3 * unmoved.returnsPerGame())
+        << byEar.returnsPerGame() << " against " << unmoved.returnsPerGame();
+    EXPECT_EQ(byEar.playerHitCues, byEar.returns);
+    EXPECT_EQ(unmoved.playerHitCues, unmoved.returns);
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include "app/run_game.h"
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> answered = app::answerCommandLine(argc, argv)) {
-        return *answered;  // --help, --version or a wrong argument: no window
+    const app::CommandLine line = app::readCommandLine(argc, argv);
+    if (line.answered) {
+        return *line.answered;  // --help, --version or a wrong argument: no window
     }
     app::runGame(argc, argv);
 }

@@ -5,9 +5,13 @@
 # make run:         installs what building the game needs, builds and starts the game.
 # make test:        also installs what the tests and tools need, builds and runs every test.
 # make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
-# make dist:        the source release, zovi-<version>.tar.gz, in build-game.
-# make cross:       zovi-trace for i386, aarch64, s390x and 32-bit Windows, under the trace tests.
-# Only deps, run, test, reliability and cross install packages; each command installs only the
+# make web:         installs what building the site needs, builds it and serves it on
+#                   http://127.0.0.1:8000/.
+# make dist:        the source release, zovi-<version>.tar.gz, and the web site,
+#                   zovi-web-<version>.tar.gz, in build-game.
+# make cross:       zovi-trace for i386, aarch64, s390x, 32-bit Windows and WebAssembly (node),
+#                   under the trace tests.
+# Only deps, run, web, test, reliability and cross install packages; each command installs only the
 # packages that are missing.
 
 # The Debian packages, one set per command; each set adds to the ones above it.
@@ -16,6 +20,12 @@
 GAME_PACKAGES := \
 	cmake g++ make pkgconf \
 	qt6-base-dev libpulse-dev qt6-svg-dev libxcb1-dev
+# The web site (make web; make test and make cross build it too): Debian's emscripten with its
+# node, and the icon renderer for the web app's icons.
+WEB_BUILD_PACKAGES := emscripten binaryen nodejs librsvg2-bin
+# The page's tests and benchmark: the two browsers the tests drive; their node drivers come
+# from the npm registry, as tests/web/package-lock.json pins them, into build/node.
+WEB_TEST_PACKAGES := chromium firefox-esr
 # The tests, zovi-trace, the benchmarks, the packaging checks and the lint (.ci/lint); weston
 # and Qt's Wayland plugin (which the game's package recommends) for the window on Wayland; dex
 # to start the installed desktop entry as a menu does; Qt's private headers and, for the real
@@ -26,7 +36,8 @@ TEST_PACKAGES := \
 	weston qt6-wayland dex \
 	dbus at-spi2-core python3-pyatspi qt6-base-private-dev \
 	desktop-file-utils appstream devscripts dpkg-dev file lintian \
-	valgrind python3 git clang-format shellcheck
+	valgrind python3 git clang-format shellcheck \
+	$(WEB_BUILD_PACKAGES) $(WEB_TEST_PACKAGES)
 # The sanitizer builds and the fuzzers: clang and its runtime libraries.
 RELIABILITY_PACKAGES := \
 	clang libclang-rt-14-dev
@@ -35,7 +46,7 @@ RELIABILITY_PACKAGES := \
 CROSS_PACKAGES := \
 	g++-i686-linux-gnu g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user \
 	g++-mingw-w64-i686-posix wine wine32:i386
-CROSS_TARGETS := i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu i686-w64-mingw32
+CROSS_TARGETS := i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu i686-w64-mingw32 wasm32-emscripten
 
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -43,7 +54,8 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Another apt-get may hold dpkg's lock for a while (an upgrade, a second make): wait for it.
 APT_GET := apt-get -o DPkg::Lock::Timeout=900
 
-.PHONY: all deps-game deps deps-reliability deps-cross build test reliability cross run dist clean
+.PHONY: all deps-game deps deps-web deps-reliability deps-cross build test reliability cross run web \
+	dist clean
 
 # The default goal, which debhelper runs when it finds a Makefile: a package build has no
 # network and no root, so it installs nothing.
@@ -84,9 +96,32 @@ endef
 deps-game:
 	$(call install_missing,$(GAME_PACKAGES))
 
+# npm comes with node's own packages of node, and as a package of its own with Debian's node.
+define install_npm
+	@command -v npm >/dev/null || { $(SUDO) $(APT_GET) update -q && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive $(APT_GET) install -y -q --no-install-recommends npm; }
+endef
+
+# The browser drivers for the page's tests, as the lockfile has them, in build/node; again
+# only when the lockfile changed.
+NODE_PACKAGES := build/node
+define install_node_packages
+	@mkdir -p $(NODE_PACKAGES)
+	@if ! cmp -s tests/web/package-lock.json $(NODE_PACKAGES)/package-lock.json || \
+		[ ! -d $(NODE_PACKAGES)/node_modules ]; then \
+		cp tests/web/package.json tests/web/package-lock.json $(NODE_PACKAGES)/ && \
+		npm ci --prefix $(NODE_PACKAGES) --no-audit --no-fund; \
+	fi
+endef
+
 # What make test needs.
 deps:
 	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES))
+	$(install_npm)
+	$(install_node_packages)
+
+deps-web:
+	$(call install_missing,$(GAME_PACKAGES) $(WEB_BUILD_PACKAGES))
 
 deps-reliability:
 	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES) $(RELIABILITY_PACKAGES))
@@ -106,7 +141,14 @@ build:
 
 # Every test in build; then the game without its window's X11 fixes, as where libxcb is
 # absent, in build-no-x11: the window's tests offscreen, on Wayland and on Qt's own X11 support.
+define build_web
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+endef
+
+# The site first: the page's tests (label web) play build-web/site.
 test: deps
+	$(build_web)
 	$(build_default)
 	ctest --preset default -j $(JOBS)
 	cmake --preset no-x11
@@ -127,7 +169,7 @@ reliability: deps-reliability
 	ctest --test-dir build-fuzz/fuzz -j $(JOBS) --output-on-failure
 
 # make cross (CI runs it after make reliability): zovi-trace built for each of CROSS_TARGETS
-# in build-cross/, then run by this machine's trace tests: the golden scripts and every
+# in build-cross/ (WebAssembly in build-web, by the web preset), then run by this machine's trace tests: the golden scripts and every
 # script case must give the same bytes as here (tests/trace/cross_check.sh).
 cross: deps-cross
 	cmake --preset default
@@ -140,11 +182,20 @@ run: deps-game
 	cmake --build --preset game -j $(JOBS)
 	./build-game/app/zovi
 
-# The source release build-game/zovi-<version>.tar.gz: the files git tracks.
+# The game as a web site in build-web/site, served on 127.0.0.1:8000 until Ctrl-C.
+WEB_PORT ?= 8000
+web: deps-web
+	$(build_web)
+	node web/serve.mjs build-web/site $(WEB_PORT)
+
+# The source release build-game/zovi-<version>.tar.gz: the files git tracks; and beside it the
+# web site ready for any static host, zovi-web-<version>.tar.gz.
 dist:
-	$(call require_installed,$(GAME_PACKAGES) git)
+	$(call require_installed,$(GAME_PACKAGES) $(WEB_BUILD_PACKAGES) git)
 	cmake --preset game
 	cmake --build --preset game --target dist
+	cmake --preset web -DZOVI_DIST_DIR=$(CURDIR)/build-game
+	cmake --build --preset web -j $(JOBS) --target dist_web
 
 clean:
 	rm -rf build build-*

@@ -17,11 +17,11 @@
 
 #include "bench/qt_probe.h"
 #include "playfield/qt/scale_transform.h"
-#include "playfield/qt/tick_schedule.h"
+#include "playfield/tick_schedule.h"
 
 namespace {
 
-constexpr double kPeriodMs = playfield::qt::kShortestTickPeriodMs;
+constexpr double kPeriodMs = playfield::kShortestTickPeriodMs;
 constexpr double kDiameter = 17;
 constexpr double kStepX = 10;  // pixels per tick
 constexpr double kStepY = 7;

@@ -15,6 +15,7 @@
 #include "app/run_game.h"
 #include "bench/qt_probe.h"
 #include "game/form1.h"
+#include "playfield/key_codes.h"
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_runtime.h"
 #include "support/benchmark_player.h"
@@ -22,7 +23,7 @@
 namespace {
 
 Qt::Key toQtKey(int16_t keyCode) {
-    return keyCode == game::kKeyUp ? Qt::Key_Up : Qt::Key_Down;
+    return keyCode == playfield::kKeyUp ? Qt::Key_Up : Qt::Key_Down;
 }
 
 // Keys go through the event queue to the window, as the keyboard's would, so they reach

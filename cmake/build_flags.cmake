@@ -73,6 +73,12 @@ function(zovi_add_build_flags)
             endif()
         endif()
     endforeach()
+    # WebAssembly has neither: emscripten's C library has no stack guard to link against
+    # (__stack_chk_guard) and no fortified calls, and wasm checks its memory accesses anyway.
+    if(EMSCRIPTEN)
+        set(protected_configs "")
+        set(fortified_configs "")
+    endif()
     foreach(row "protected;-fstack-protector-strong" "fortified;-D_FORTIFY_SOURCE=2")
         list(GET row 0 kind)
         list(GET row 1 option)

@@ -12,6 +12,7 @@
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
+#include "playfield/key_codes.h"
 #include "playfield/layout.h"
 #include "playfield/random_value.h"
 #include "support/natural_play.h"
@@ -166,10 +167,10 @@ private:
 int16_t keyCode(Input& in) {
     const uint8_t pick = in.byte();
     if (pick % 4 == 0) {
-        return game::kKeyUp;
+        return playfield::kKeyUp;
     }
     if (pick % 4 == 1) {
-        return game::kKeyDown;
+        return playfield::kKeyDown;
     }
     return in.int16();
 }

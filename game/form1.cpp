@@ -70,9 +70,9 @@ void Form1::cmdExit_Click() {
 
 // Shift plays no part: Up with Shift steers as Up does.
 void Form1::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
-    if (KeyCode == kKeyUp) {
+    if (KeyCode == playfield::kKeyUp) {
         state.paddleStep = -kPaddleStep;
-    } else if (KeyCode == kKeyDown) {
+    } else if (KeyCode == playfield::kKeyDown) {
         state.paddleStep = kPaddleStep;
     }
 }

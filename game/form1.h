@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "playfield/form.h"
+#include "playfield/key_codes.h"
 #include "playfield/runtime.h"
 
 namespace game {
@@ -20,8 +21,6 @@ inline constexpr double kServeRangeY = 50;         // a served ball's vertical s
 inline constexpr double kDeflectionFactor = 0.55;  // how much a paddle hit bends the path
 inline constexpr int16_t kBallsPerGame = 3;
 inline constexpr int32_t kPlayInterval = 1;  // the timer's requested period in ms during play
-inline constexpr int16_t kKeyUp = 38;        // key codes of the Up and Down arrows
-inline constexpr int16_t kKeyDown = 40;
 
 // The state record: seven 16-bit fields, all 0 until start-up.
 struct StateRecord {

@@ -8,6 +8,7 @@
 
 #include "game/form1.h"
 #include "playfield/headless/headless_runtime.h"
+#include "playfield/key_codes.h"
 #include "support/steering.h"
 
 namespace support {
@@ -29,7 +30,7 @@ public:
         const float ballCentre = form_.shpBall.Top + form_.shpBall.Height / 2 + aim_;
         const int16_t wanted = keyTowards(ballCentre, form_.shpPlayer1);
         const int16_t step = form_.state.paddleStep;
-        const int16_t going = step < 0 ? game::kKeyUp : step > 0 ? game::kKeyDown : 0;
+        const int16_t going = step < 0 ? playfield::kKeyUp : step > 0 ? playfield::kKeyDown : 0;
         if (wanted == going) {
             return;
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/form1.h"
+#include "playfield/key_codes.h"
 #include "playfield/objects.h"
 
 namespace support {
@@ -16,10 +17,10 @@ inline int16_t keyTowards(float target, const playfield::Shape& paddle) {
     const float centre = paddle.Top + paddle.Height / 2;
     constexpr float kDeadBand = game::kPaddleStep / 2;
     if (target < centre - kDeadBand) {
-        return game::kKeyUp;
+        return playfield::kKeyUp;
     }
     if (target > centre + kDeadBand) {
-        return game::kKeyDown;
+        return playfield::kKeyDown;
     }
     return 0;
 }

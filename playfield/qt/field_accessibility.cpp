@@ -2,6 +2,8 @@
 #include "playfield/qt/field_accessibility.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include <QAccessible>
@@ -9,7 +11,6 @@
 #include <QLatin1String>
 #include <QPointer>
 #include <QPushButton>
-#include <QStringList>
 
 #include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_text.h"
@@ -18,27 +19,6 @@
 namespace playfield::qt {
 
 namespace {
-
-constexpr std::size_t kLabelCount = static_cast<std::size_t>(
-    std::count_if(kLayout.begin(), kLayout.end(),
-                  [](const LayoutRow& row) { return row.kind == ObjectKind::Label; }));
-
-// The labels' rows in tab order, which is also the order in which the field reads, left to
-// right: the ball's number, then "Game Over!".
-constexpr std::array<std::size_t, kLabelCount> labelRowsInTabOrder() {
-    std::array<std::size_t, kLabelCount> rows{};
-    std::size_t found = 0;
-    for (std::size_t i = 0; i < kLayout.size(); ++i) {
-        if (kLayout[i].kind == ObjectKind::Label) {
-            rows[found++] = i;
-        }
-    }
-    std::sort(rows.begin(), rows.end(), [](std::size_t a, std::size_t b) {
-        return kLayout[a].tabIndex < kLayout[b].tabIndex;
-    });
-    return rows;
-}
-constexpr std::array<std::size_t, kLabelCount> kLabelRows = labelRowsInTabOrder();
 
 const Label& labelOf(const FieldWindow& window, std::size_t row) {
     return window.form().*std::get<Label Form::*>(kLayout[row].member);
@@ -213,27 +193,18 @@ void installFieldAccessibility() {
 }
 
 QString spokenText(const Label& label) {
-    return toQString(label.Caption).simplified();
-}
-
-bool isShown(const Label& label) {
-    return label.Visible && !spokenText(label).isEmpty();
+    return toQString(playfield::spokenText(label.Caption));
 }
 
 void describeButtons(QPushButton& play, QPushButton& exit) {
-    play.setAccessibleDescription(QStringLiteral(
-        "Starts a game of three balls. During the game, Up and Down move your paddle, the "
-        "left one."));
-    exit.setAccessibleDescription(QStringLiteral("Ends the program."));
+    play.setAccessibleDescription(toQString(kPlayDescription));
+    exit.setAccessibleDescription(toQString(kExitDescription));
 }
 
 void LabelSpeech::labelChanged(QWidget& window, std::size_t row, const Label& label) {
-    Told& told = told_[row];
-    const Told now{spokenText(label), isShown(label)};
-    const bool renamed = now.name != told.name;
-    const bool shownChanged = now.shown != told.shown;
-    told = now;
-    if ((!renamed && !shownChanged) || !window.isVisible() || !QAccessible::isActive()) {
+    const bool listening = window.isVisible() && QAccessible::isActive();
+    const playfield::LabelSpeech::Change change = speech_.labelChanged(row, label, listening);
+    if ((!change.renamed && !change.shownChanged) || !listening) {
         return;
     }
     FieldAccessible* const field = fieldAccessible(window);
@@ -241,24 +212,18 @@ void LabelSpeech::labelChanged(QWidget& window, std::size_t row, const Label& la
         return;
     }
     // A reader that caches names learns of the new one first.
-    if (renamed) {
+    if (change.renamed) {
         send(field->label(row), QAccessible::NameChanged);
     }
-    if (shownChanged) {
-        send(field->label(row), now.shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    if (change.shownChanged) {
+        send(field->label(row),
+             speech_.told(row).shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
     }
-    toAnnounce_[row] = now.shown;
 }
 
 void LabelSpeech::announce(QWidget& window) {
-    QStringList texts;
-    for (const std::size_t row : kLabelRows) {
-        if (toAnnounce_[row]) {
-            texts << told_[row].name;
-            toAnnounce_[row] = false;
-        }
-    }
-    if (texts.isEmpty()) {
+    const std::optional<std::string> text = speech_.announce();
+    if (!text) {
         return;
     }
     FieldAccessible* const field = fieldAccessible(window);
@@ -270,7 +235,7 @@ void LabelSpeech::announce(QWidget& window) {
     if (!announcement_.isEmpty()) {
         send(notification, QAccessible::ObjectHide);
     }
-    announcement_ = texts.join(QLatin1String(", "));
+    announcement_ = toQString(*text);
     send(notification, QAccessible::NameChanged);
     send(notification, QAccessible::ObjectShow);
 }

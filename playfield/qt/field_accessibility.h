@@ -7,12 +7,11 @@
 // The window tells LabelSpeech of each label it draws anew; the interfaces read the form.
 #pragma once
 
-#include <array>
 #include <cstddef>
 
 #include <QString>
 
-#include "playfield/layout.h"
+#include "playfield/label_speech.h"
 #include "playfield/objects.h"
 
 class QPushButton;
@@ -24,16 +23,13 @@ namespace playfield::qt {
 // window is made: Qt keeps the first interface it makes for a widget.
 void installFieldAccessibility();
 
-// What a label says: its text as drawn, each run of blanks spoken as one ("Ball  2" says
-// "Ball 2").
+// What a label says (playfield/label_speech.h, which also says whether it is showing).
 QString spokenText(const Label& label);
-// Whether a screen reader finds the label showing: drawn, and with something to say.
-bool isShown(const Label& label);
 
 // Play and Exit say in a short description what they do.
 void describeButtons(QPushButton& play, QPushButton& exit);
 
-// What screen readers were last told of the labels, and the announcement that spoke them.
+// Tells screen readers what the field's speech (playfield/label_speech.h) decides.
 class LabelSpeech {
 public:
     // The label of layout row `row` is drawn anew: its caption, visibility or place changed.
@@ -50,13 +46,8 @@ public:
     const QString& announcement() const { return announcement_; }
 
 private:
-    struct Told {
-        QString name;
-        bool shown = false;
-    };
-    std::array<Told, kLayout.size()> told_{};
-    std::array<bool, kLayout.size()> toAnnounce_{};
-    QString announcement_;
+    playfield::LabelSpeech speech_;
+    QString announcement_;  // the notification's name
 };
 
 }  // namespace playfield::qt

@@ -2,105 +2,77 @@
 #include "playfield/qt/key_codes.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
+
+#include "playfield/key_codes.h"
 
 namespace playfield::qt {
 
 namespace {
 
-using KeyPair = std::pair<int, int16_t>;
-
-// Keys whose code is not their own character. The shifted punctuation of a US keyboard
-// maps to the code of the key it is printed on.
+// Qt's keys that type no character, by the names the game's key table knows them by. Qt
+// numbers the keys that type one by that character (its capital, for a letter).
 constexpr std::array kNamedKeys{
-    KeyPair{Qt::Key_Backspace, 8},    KeyPair{Qt::Key_Tab, 9},
-    KeyPair{Qt::Key_Backtab, 9},      KeyPair{Qt::Key_Clear, 12},
-    KeyPair{Qt::Key_Return, 13},      KeyPair{Qt::Key_Enter, 13},
-    KeyPair{Qt::Key_Shift, 16},       KeyPair{Qt::Key_Control, 17},
-    KeyPair{Qt::Key_Alt, 18},         KeyPair{Qt::Key_Pause, 19},
-    KeyPair{Qt::Key_CapsLock, 20},    KeyPair{Qt::Key_Escape, 27},
-    KeyPair{Qt::Key_Space, 32},       KeyPair{Qt::Key_PageUp, 33},
-    KeyPair{Qt::Key_PageDown, 34},    KeyPair{Qt::Key_End, 35},
-    KeyPair{Qt::Key_Home, 36},        KeyPair{Qt::Key_Left, 37},
-    KeyPair{Qt::Key_Up, 38},          KeyPair{Qt::Key_Right, 39},
-    KeyPair{Qt::Key_Down, 40},        KeyPair{Qt::Key_Print, 44},
-    KeyPair{Qt::Key_Insert, 45},      KeyPair{Qt::Key_Delete, 46},
-    KeyPair{Qt::Key_Help, 47},        KeyPair{Qt::Key_Meta, 91},
-    KeyPair{Qt::Key_Menu, 93},        KeyPair{Qt::Key_NumLock, 144},
-    KeyPair{Qt::Key_ScrollLock, 145}, KeyPair{Qt::Key_Exclam, 49},
-    KeyPair{Qt::Key_At, 50},          KeyPair{Qt::Key_NumberSign, 51},
-    KeyPair{Qt::Key_Dollar, 52},      KeyPair{Qt::Key_Percent, 53},
-    KeyPair{Qt::Key_AsciiCircum, 54}, KeyPair{Qt::Key_Ampersand, 55},
-    KeyPair{Qt::Key_Asterisk, 56},    KeyPair{Qt::Key_ParenLeft, 57},
-    KeyPair{Qt::Key_ParenRight, 48},  KeyPair{Qt::Key_Semicolon, 186},
-    KeyPair{Qt::Key_Colon, 186},      KeyPair{Qt::Key_Equal, 187},
-    KeyPair{Qt::Key_Plus, 187},       KeyPair{Qt::Key_Comma, 188},
-    KeyPair{Qt::Key_Less, 188},       KeyPair{Qt::Key_Minus, 189},
-    KeyPair{Qt::Key_Underscore, 189}, KeyPair{Qt::Key_Period, 190},
-    KeyPair{Qt::Key_Greater, 190},    KeyPair{Qt::Key_Slash, 191},
-    KeyPair{Qt::Key_Question, 191},   KeyPair{Qt::Key_QuoteLeft, 192},
-    KeyPair{Qt::Key_AsciiTilde, 192}, KeyPair{Qt::Key_BracketLeft, 219},
-    KeyPair{Qt::Key_BraceLeft, 219},  KeyPair{Qt::Key_Backslash, 220},
-    KeyPair{Qt::Key_Bar, 220},        KeyPair{Qt::Key_BracketRight, 221},
-    KeyPair{Qt::Key_BraceRight, 221}, KeyPair{Qt::Key_Apostrophe, 222},
-    KeyPair{Qt::Key_QuoteDbl, 222},
+    std::pair<int, std::string_view>{Qt::Key_Backspace, "Backspace"},
+    std::pair<int, std::string_view>{Qt::Key_Tab, "Tab"},
+    std::pair<int, std::string_view>{Qt::Key_Backtab, "Tab"},
+    std::pair<int, std::string_view>{Qt::Key_Clear, "Clear"},
+    std::pair<int, std::string_view>{Qt::Key_Return, "Enter"},
+    std::pair<int, std::string_view>{Qt::Key_Enter, "Enter"},
+    std::pair<int, std::string_view>{Qt::Key_Shift, "Shift"},
+    std::pair<int, std::string_view>{Qt::Key_Control, "Control"},
+    std::pair<int, std::string_view>{Qt::Key_Alt, "Alt"},
+    std::pair<int, std::string_view>{Qt::Key_Pause, "Pause"},
+    std::pair<int, std::string_view>{Qt::Key_CapsLock, "CapsLock"},
+    std::pair<int, std::string_view>{Qt::Key_Escape, "Escape"},
+    std::pair<int, std::string_view>{Qt::Key_PageUp, "PageUp"},
+    std::pair<int, std::string_view>{Qt::Key_PageDown, "PageDown"},
+    std::pair<int, std::string_view>{Qt::Key_End, "End"},
+    std::pair<int, std::string_view>{Qt::Key_Home, "Home"},
+    std::pair<int, std::string_view>{Qt::Key_Left, "ArrowLeft"},
+    std::pair<int, std::string_view>{Qt::Key_Up, "ArrowUp"},
+    std::pair<int, std::string_view>{Qt::Key_Right, "ArrowRight"},
+    std::pair<int, std::string_view>{Qt::Key_Down, "ArrowDown"},
+    std::pair<int, std::string_view>{Qt::Key_Print, "PrintScreen"},
+    std::pair<int, std::string_view>{Qt::Key_Insert, "Insert"},
+    std::pair<int, std::string_view>{Qt::Key_Delete, "Delete"},
+    std::pair<int, std::string_view>{Qt::Key_Help, "Help"},
+    std::pair<int, std::string_view>{Qt::Key_Meta, "Meta"},
+    std::pair<int, std::string_view>{Qt::Key_Menu, "ContextMenu"},
+    std::pair<int, std::string_view>{Qt::Key_NumLock, "NumLock"},
+    std::pair<int, std::string_view>{Qt::Key_ScrollLock, "ScrollLock"},
 };
 
-// The keypad's own codes: digits 96 to 105, then * + (separator) - . /
-constexpr int16_t kKeypadDigit0 = 96;
-constexpr std::array kKeypadKeys{
-    KeyPair{Qt::Key_Asterisk, 106}, KeyPair{Qt::Key_Plus, 107},  KeyPair{Qt::Key_Minus, 109},
-    KeyPair{Qt::Key_Period, 110},   KeyPair{Qt::Key_Comma, 110}, KeyPair{Qt::Key_Slash, 111},
-    KeyPair{Qt::Key_Enter, 13},
-};
+constexpr int kFunctionKeys = 35;  // Qt's F1 to F35
 
-constexpr int16_t kFunctionKey1 = 112;
-constexpr int kFunctionKeys = 24;
-
-template <std::size_t N>
-int16_t lookUp(const std::array<KeyPair, N>& table, int key) {
-    for (const KeyPair& pair : table) {
-        if (pair.first == key) {
-            return pair.second;
+// The key's name in the game's key table; empty for a key the table cannot know.
+std::string keyName(int key) {
+    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+        return std::string(1, static_cast<char>(key));
+    }
+    if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys) {
+        return "F" + std::to_string(key - Qt::Key_F1 + 1);
+    }
+    for (const auto& [qtKey, name] : kNamedKeys) {
+        if (qtKey == key) {
+            return std::string(name);
         }
     }
-    return 0;
+    return {};
 }
 
 }  // namespace
 
 int16_t virtualKeyCode(int key, bool keypad) {
-    const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
-    if (keypad) {
-        if (digit) {
-            return static_cast<int16_t>(kKeypadDigit0 + (key - Qt::Key_0));
-        }
-        if (const int16_t code = lookUp(kKeypadKeys, key)) {
-            return code;
-        }
-    }
-    // Qt numbers digits and capital letters by their ASCII codes, which are also theirs.
-    if (digit || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
-        return static_cast<int16_t>(key);
-    }
-    if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys) {
-        return static_cast<int16_t>(kFunctionKey1 + (key - Qt::Key_F1));
-    }
-    return lookUp(kNamedKeys, key);
+    return playfield::virtualKeyCode(keyName(key), keypad);
 }
 
 int16_t shiftBits(Qt::KeyboardModifiers modifiers) {
-    int16_t bits = 0;
-    if (modifiers.testFlag(Qt::ShiftModifier)) {
-        bits |= 1;
-    }
-    if (modifiers.testFlag(Qt::ControlModifier)) {
-        bits |= 2;
-    }
-    if (modifiers.testFlag(Qt::AltModifier)) {
-        bits |= 4;
-    }
-    return bits;
+    return playfield::shiftBits(modifiers.testFlag(Qt::ShiftModifier),
+                                modifiers.testFlag(Qt::ControlModifier),
+                                modifiers.testFlag(Qt::AltModifier));
 }
 
 }  // namespace playfield::qt

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Qt's keys as the game's key codes: the usual desktop virtual key codes (Up 38, Down 40,
-// letters 65 to 90, ...), and the shift bits (shift 1, control 2, alt 4).
+// Qt's keys as the game's key codes and shift bits (playfield/key_codes.h).
 #pragma once
 
 #include <cstdint>

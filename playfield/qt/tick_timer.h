@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "playfield/qt/tick_schedule.h"
+#include "playfield/tick_schedule.h"
 
 namespace playfield::qt {
 

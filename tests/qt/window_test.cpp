@@ -37,17 +37,17 @@
 #include "playfield/qt/qt_runtime.h"
 #include "playfield/qt/scale_transform.h"
 #include "playfield/qt/sound/beeper.h"
-#include "playfield/qt/tick_schedule.h"
 #include "playfield/runtime_error.h"
+#include "playfield/tick_schedule.h"
 #include "qt_test_support.h"
 #include "tests/table_rows.h"
 #include "window_fixture.h"
 
 namespace {
 
+using playfield::kShortestTickPeriodMs;
 using playfield::qt::clientSizePixels;
 using playfield::qt::FieldWindow;
-using playfield::qt::kShortestTickPeriodMs;
 using playfield::qt::QtRuntime;
 using playfield::qt::scaleToPixels;
 using qt_test::waitUntil;

@@ -9,7 +9,8 @@
 #   TRACE_TESTS  this machine's zovi_trace_tests
 #   TARGET       i686-linux-gnu (run natively, with the cross package's loader and
 #                libraries), aarch64-linux-gnu, s390x-linux-gnu (qemu-user),
-#                i686-w64-mingw32 (wine, in a private prefix under WORK_DIR)
+#                i686-w64-mingw32 (wine, in a private prefix under WORK_DIR),
+#                wasm32-emscripten (node, the web preset's build-web/tools/zovi-trace.js)
 set -euo pipefail
 
 source_dir=$(realpath "$1")
@@ -32,6 +33,7 @@ emulator_for() {
         aarch64-linux-gnu) echo "$(command -v qemu-aarch64) -L /usr/aarch64-linux-gnu" ;;
         s390x-linux-gnu) echo "$(command -v qemu-s390x) -L /usr/s390x-linux-gnu" ;;
         i686-w64-mingw32) command -v wine ;;
+        wasm32-emscripten) command -v node ;;
         *) return 1 ;;
     esac
 }
@@ -42,12 +44,21 @@ for target in "$@"; do
     emulator=$(emulator_for "$target") || { echo "cross: unknown target $target" >&2; exit 2; }
     build=$work/$target
     echo "== $target"
-    cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/cross/$target.cmake" \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOVI_BUILD_QT=OFF -DBUILD_TESTING=OFF -DZOVI_WERROR=ON \
-        > "$build.configure.log" || { cat "$build.configure.log"; exit 1; }
-    cmake --build "$build" --target zovi-trace -j "$(nproc)" > "$build.build.log" ||
-        { cat "$build.build.log"; exit 1; }
-    executable=$build/tools/zovi-trace
+    if [[ $target == wasm32-emscripten ]]; then
+        # The web preset's own build, whose zovi-trace.js the README names.
+        (cd "$source_dir" && cmake --preset web) > "$build.configure.log" ||
+            { cat "$build.configure.log"; exit 1; }
+        cmake --build "$source_dir/build-web" --target zovi-trace -j "$(nproc)" \
+            > "$build.build.log" || { cat "$build.build.log"; exit 1; }
+        executable=$source_dir/build-web/tools/zovi-trace.js
+    else
+        cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/cross/$target.cmake" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOVI_BUILD_QT=OFF -DBUILD_TESTING=OFF -DZOVI_WERROR=ON \
+            > "$build.configure.log" || { cat "$build.configure.log"; exit 1; }
+        cmake --build "$build" --target zovi-trace -j "$(nproc)" > "$build.build.log" ||
+            { cat "$build.build.log"; exit 1; }
+        executable=$build/tools/zovi-trace
+    fi
     if [[ $target == *mingw32 ]]; then
         executable+=.exe
         # A private prefix, set up once and kept by its server for the whole run; no

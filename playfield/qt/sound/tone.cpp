@@ -6,14 +6,16 @@
 #include <numbers>
 #include <utility>
 
+#include "playfield/tone.h"
+
 namespace playfield::qt {
 
 namespace {
 
-constexpr double kToneHz = 880;
-constexpr double kToneSeconds = 0.05;
-constexpr double kFadeSeconds = 0.008;  // a fade this long in and out keeps it from clicking
-constexpr double kLoudness = 0.3;       // of full scale
+constexpr double kToneHz = kBeepTone.hz;
+constexpr double kToneSeconds = kBeepTone.seconds;
+constexpr double kFadeSeconds = kBeepTone.fadeSeconds;
+constexpr double kLoudness = kBeepTone.loudness;
 
 }  // namespace
 

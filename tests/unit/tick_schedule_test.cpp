@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The timer's schedule: the delivered period, deadlines counted from the start, missed
-// deadlines skipped rather than caught up; and the desktop timer armed again after a stall.
-#include "playfield/qt/tick_schedule.h"
+// The timer's schedule, which every runtime's timer follows: the delivered period, deadlines
+// counted from the start, missed deadlines skipped rather than caught up.
+#include "playfield/tick_schedule.h"
 
-#include <chrono>
 #include <limits>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "playfield/qt/tick_timer.h"
-#include "qt_test_support.h"
 #include "tests/table_rows.h"
 
 namespace {
 
-using playfield::qt::deliveredPeriodMs;
-using playfield::qt::kShortestTickPeriodMs;
-using playfield::qt::TickSchedule;
-using playfield::qt::TickTimer;
+using playfield::deliveredPeriodMs;
+using playfield::kShortestTickPeriodMs;
+using playfield::TickSchedule;
 using zovi_test::kRowName;
 using zovi_test::PrintTo;
 
@@ -73,35 +67,5 @@ INSTANTIATE_TEST_SUITE_P(Stalls, TickStallTest,
                                            StallCase{"StalledTwoAndAHalfPeriods", 55.0, 62.5},
                                            StallCase{"StalledASecond", 1007.0, 1015.625}),
                          kRowName);
-
-// A tick that takes several periods: the timer is armed again for the first deadline after
-// it, so the ticks go on one a period, with no burst of the missed ones. A timer never fires
-// before its deadline, so only lower bounds are checked: a busy machine makes ticks late,
-// never early.
-TEST(TickTimerTest, ArmsAgainAfterAStallWithoutABurst) {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kStall = std::chrono::milliseconds(100);  // six periods and more
-    constexpr std::size_t kStalled = 2;                      // the tick that stalls
-    constexpr std::size_t kAfterTheStall = 4;
-    std::vector<Clock::time_point> ticks;
-    Clock::time_point stallEnded;
-    TickTimer timer([&] {
-        ticks.push_back(Clock::now());
-        if (ticks.size() == kStalled) {
-            std::this_thread::sleep_for(kStall);
-            stallEnded = Clock::now();
-        }
-    });
-    timer.setInterval(1);
-    ASSERT_TRUE(
-        qt_test::waitUntil([&] { return ticks.size() >= kStalled + kAfterTheStall; }, 10000));
-    timer.setInterval(0);
-    // The timer counts whole milliseconds of Qt's clock: allow one for the rounding.
-    const auto period = std::chrono::duration<double, std::milli>(kShortestTickPeriodMs - 1.0);
-    for (std::size_t k = 1; k < kAfterTheStall; ++k) {
-        EXPECT_GE(ticks[kStalled + k] - stallEnded, period * static_cast<double>(k))
-            << "tick " << k + 1 << " after the stall";
-    }
-}
 
 }  // namespace

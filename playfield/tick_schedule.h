@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-// When the next tick of the timer is due. Deadlines are counted from the start of the
-// period (start + k * period), so the long-run rate holds whatever the lateness of each
-// single event; deadlines that have already passed are skipped, never caught up.
+// When the next tick of the timer is due, for every runtime's timer. Deadlines are counted from the
+// start of the period (start + k * period), so the long-run rate holds whatever the lateness of
+// each single event; deadlines that have already passed are skipped, never caught up.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace playfield::qt {
+namespace playfield {
 
-// The shortest period the desktop timer delivers: 64 ticks a second. The game moves by fixed
+// The shortest period a timer delivers: 64 ticks a second. The game moves by fixed
 // steps a tick, so this rate is its speed. 64 a second is how often a timer asked for every
 // millisecond fires on a PC whose system clock ticks at its default 15.625 ms, the speed the
 // steps are made for: a served ball crosses the field between the paddles in under a second.
@@ -58,4 +58,4 @@ private:
     int64_t index_ = 1;
 };
 
-}  // namespace playfield::qt
+}  // namespace playfield

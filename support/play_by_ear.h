@@ -11,6 +11,7 @@
 #include "game/form1.h"
 #include "playfield/cues/cue_model.h"
 #include "playfield/headless/headless_runtime.h"
+#include "playfield/key_codes.h"
 
 namespace support {
 
@@ -42,7 +43,7 @@ public:
         if (!guide.sounding || guide.frequencyHz == kGuideMiddleHz) {
             return 0;
         }
-        return guide.frequencyHz > kGuideMiddleHz ? game::kKeyUp : game::kKeyDown;
+        return guide.frequencyHz > kGuideMiddleHz ? playfield::kKeyUp : playfield::kKeyDown;
     }
 
 private:

@@ -12,6 +12,7 @@
 
 #include "game_fixture.h"
 #include "playfield/cues/cue_model.h"
+#include "playfield/key_codes.h"
 #include "support/benchmark_player.h"
 #include "support/play_by_ear.h"
 #include "tests/table_rows.h"
@@ -158,14 +159,14 @@ const EventCase kEventCases[] = {
     {"PaddleReachesTheTopWall",
      [](HeardGame& g) {
          g.form.shpPlayer1.Top = kFieldTop + 100;
-         g.runtime.keyDown(game::kKeyUp, 0);
+         g.runtime.keyDown(playfield::kKeyUp, 0);
      },
      {CueKind::PaddleStop},
      kPlayerPan},
     {"PaddleReachesTheBottomWallLower",
      [](HeardGame& g) {
          g.form.shpPlayer1.Top = kFieldBottom - kPlayer.height - 100;
-         g.runtime.keyDown(game::kKeyDown, 0);
+         g.runtime.keyDown(playfield::kKeyDown, 0);
      },
      {CueKind::PaddleStop},
      kPlayerPan,
@@ -173,7 +174,7 @@ const EventCase kEventCases[] = {
     {"PaddleHeldAgainstTheWallStopsOnce",
      [](HeardGame& g) {
          g.form.shpPlayer1.Top = kFieldTop;
-         g.runtime.keyDown(game::kKeyUp, 0);
+         g.runtime.keyDown(playfield::kKeyUp, 0);
      },
      {},
      0},
@@ -191,7 +192,7 @@ TEST(CueModel, NothingIsHeardWhileNoGameRuns) {
     EXPECT_FALSE(g.last.guide.sounding);
     g.form.shpBall.Left = kPlayer.left + kPlayer.width;  // on the paddle, as after a hit
     g.form.shpBall.Top = kLevelTop;
-    g.runtime.keyDown(game::kKeyUp, 0);
+    g.runtime.keyDown(playfield::kKeyUp, 0);
     g.heard();
     EXPECT_EQ(g.last.count, 0u);
     EXPECT_FALSE(g.last.guide.sounding);
@@ -210,7 +211,7 @@ TEST(CueModel, NothingIsHeardWhileNoGameRuns) {
     ASSERT_EQ(g.form.Timer1.Interval, 0) << "the game is over";
     EXPECT_FALSE(g.last.guide.sounding);
     g.form.shpBall.Left = 100;  // moved while no game runs
-    g.runtime.keyUp(game::kKeyUp, 0);
+    g.runtime.keyUp(playfield::kKeyUp, 0);
     g.heard();
     EXPECT_EQ(g.last.count, 0u);
     EXPECT_FALSE(g.last.guide.sounding);
@@ -225,7 +226,7 @@ TEST(CueModel, AKeyAfterAHitMakesNoCue) {
     g.heard();
     g.heardTick();
     ASSERT_EQ(kindsOf(g.last), std::vector<CueKind>{CueKind::PlayerHit});
-    g.runtime.keyDown(game::kKeyDown, 0);
+    g.runtime.keyDown(playfield::kKeyDown, 0);
     g.heard();
     EXPECT_EQ(g.last.count, 0u);
 }

@@ -14,14 +14,15 @@
 #include <string_view>
 
 #include "playfield/cues/cue_model.h"
+#include "playfield/tone.h"
 
 namespace playfield::cues {
 
-// No cue is louder than the beep of the default mode, a sine at 0.3 of full scale: a gain of 1
-// is full scale, and a timbre's amplitudes sum to 1, so a sound's peak is at most its gain.
-// Each sound over the guide tone stays within it; where two sounds meet, the mixer's limiter
-// holds the sum there.
-inline constexpr float kLoudestCueGain = 0.3f;
+// No cue is louder than the beep of the default mode, a sine whose peak is its loudness: a
+// gain of 1 is full scale, and a timbre's amplitudes sum to 1, so a sound's peak is at most its
+// gain. Each sound over the guide tone stays within it; where two sounds meet, the limiter
+// (the mixer's, the page's) holds the sum there.
+inline constexpr float kLoudestCueGain = static_cast<float>(kBeepTone.loudness);
 
 inline constexpr std::size_t kHarmonics = 6;
 using Timbre = std::array<float, kHarmonics>;  // the 1st (the fundamental) to the 6th

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "playfield/cues/cue_synth.h"
+#include "playfield/tone.h"
 #include "tests/table_rows.h"
 
 namespace {
@@ -24,7 +25,8 @@ using zovi_test::kRowName;
 using zovi_test::PrintTo;
 
 constexpr int kRate = 48000;
-constexpr int kBeepPeak = 9830;  // the beep's 0.3 of full scale
+// The beep's peak, as a sample.
+const int kBeepPeak = static_cast<int>(std::lround(playfield::kBeepTone.loudness * 32767));
 
 struct Stereo {
     std::vector<int16_t> left;
@@ -96,7 +98,7 @@ const PanCase kPanCases[] = {
 INSTANTIATE_TEST_SUITE_P(CueMixer, CuePan, ::testing::ValuesIn(kPanCases), kRowName);
 
 // Even panned hard to one side, where one channel takes all of it, no sound is louder than
-// the beep at 0.3 of full scale, and each is silent after its length.
+// the beep, and each is silent after its length.
 TEST(CueMixer, EachSoundIsNoLouderThanTheBeepAndEndsOnTime) {
     for (std::size_t k = 0; k < kCueSounds.size(); ++k) {
         for (float pan : {-1.0f, 1.0f}) {

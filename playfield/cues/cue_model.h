@@ -5,6 +5,8 @@
 // hit, a wall bounce, a lost ball, the player's paddle stopped by a wall) and where, and how
 // the guide tone sounds now (panned with the ball, pitched by the ball's height against the
 // player's paddle). Nothing is heard while no game runs. Each runtime only renders this.
+// It reads the objects as the game moves them, a step a tick or back to the start place at a
+// serve: an object set by hand between two handlers reads as moved by the second.
 #pragma once
 
 #include <array>

@@ -4,7 +4,6 @@
 // hears), and starts the game. The module decides; this script and its helpers only render and pass on.
 import createZovi from './zovi.js';
 import {Controls} from './controls.js';
-import {CueSound} from './cue_sound.js';
 import {FieldView} from './field_view.js';
 import {Sounds} from './sound.js';
 
@@ -67,8 +66,9 @@ async function start() {
     },
     stopTimer: () => clearTimeout(timer),
     beep: () => sounds.play('beep'),
-    playCue: (kind, pan, pitchRatio) => cueSound.play(kind, pan, pitchRatio),
-    setGuide: (sounding, pan, hz) => cueSound.setGuide(sounding, pan, hz),
+    // The audio cues' script comes when they are first turned on; nothing plays before it.
+    playCue: (kind, pan, pitchRatio) => cueSound?.play(kind, pan, pitchRatio),
+    setGuide: (sounding, pan, hz) => cueSound?.setGuide(sounding, pan, hz),
     ended: () => {
       controls.stopped = true;
       element('game').hidden = true;
@@ -113,9 +113,15 @@ async function start() {
     return button;
   });
   sounds = new Sounds(facts.tone);
-  cueSound = new CueSound(sounds, facts.cues);
-  // Play, or C turning the audio cues on: a gesture, after which the page may sound.
-  controls = new Controls(module, field, buttons, () => sounds.open());
+  // Play, or C turning the audio cues on or off: a gesture, after which the page may sound.
+  controls = new Controls(module, field, buttons, () => {
+    sounds.open();
+    if (module._zovi_audio_cues() && !cueSound) {
+      import('./cue_sound.js').then(({CueSound}) => {
+        cueSound ??= new CueSound(sounds, facts.cues);
+      }).catch(() => {});
+    }
+  });
   controls.listen();
   window.addEventListener('resize', () => view.fit());
   view.onFirstFrame = () => {

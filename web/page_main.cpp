@@ -291,6 +291,11 @@ EMSCRIPTEN_KEEPALIVE int zovi_key_on_button(const char* key, int keypad, int shi
     return theGame().runtime.keyOnButton(key, keypad != 0, static_cast<int16_t>(shift)) ? 1 : 0;
 }
 
+// 1 while the audio cues are on.
+EMSCRIPTEN_KEEPALIVE int zovi_audio_cues() {
+    return theGame().runtime.audioCues() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void zovi_release_keys() {
     theGame().runtime.releaseHeldKeys();
 }

@@ -7,36 +7,50 @@
 # make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
 # make web:         installs what building the site needs, builds it and serves it on
 #                   http://127.0.0.1:8000/.
-# make dist:        the source release, zovi-<version>.tar.gz, and the web site,
-#                   zovi-web-<version>.tar.gz, in build-game.
+# make dist:        the source release, zovi-<version>.tar.gz, the web site,
+#                   zovi-web-<version>.tar.gz, and SHA256SUMS of both in build-game; signed
+#                   with ZOVI_SIGNING_KEY=KEY.
 # make cross:       zovi-trace for i386, aarch64, s390x, 32-bit Windows and WebAssembly (node),
 #                   under the trace tests.
-# Only deps, run, web, test, reliability and cross install packages; each command installs only the
-# packages that are missing.
+# Only deps, run, web, test, reliability and cross install packages; each command installs only
+# the packages that are missing. In a package build, or without root and without sudo, they
+# install nothing either: they stop, naming the packages that are missing.
 
 # The Debian packages, one set per command; each set adds to the ones above it.
-# Building and running the game: the compiler, CMake, and the Qt 6 libraries and the sound
-# server's library (libpulse) it links.
-GAME_PACKAGES := \
-	cmake g++ make pkgconf \
+# The compiler and make: build-essential's, which every Debian package build has, so no
+# package names them among its Build-Depends.
+TOOLCHAIN_PACKAGES := g++ make
+# Building and running the game: CMake, and the Qt 6 libraries and the sound server's library
+# (libpulse) it links. The Build-Depends of the game alone (BUILD_TESTING=OFF).
+GAME_BUILD_DEPENDS := \
+	cmake pkgconf \
 	qt6-base-dev libpulse-dev qt6-svg-dev libxcb1-dev
+GAME_PACKAGES := $(TOOLCHAIN_PACKAGES) $(GAME_BUILD_DEPENDS)
 # The web site (make web; make test and make cross build it too): Debian's emscripten with its
 # node, and the icon renderer for the web app's icons.
 WEB_BUILD_PACKAGES := emscripten binaryen nodejs librsvg2-bin
 # The page's tests and benchmark: the two browsers the tests drive; their node drivers come
 # from the npm registry, as tests/web/package-lock.json pins them, into build/node.
 WEB_TEST_PACKAGES := chromium firefox-esr
-# The tests, zovi-trace, the benchmarks, the packaging checks and the lint (.ci/lint); weston
-# and Qt's Wayland plugin (which the game's package recommends) for the window on Wayland; dex
-# to start the installed desktop entry as a menu does; Qt's private headers and, for the real
-# game, the accessibility bus and pyatspi: what a screen reader hears.
-TEST_PACKAGES := \
+# What the tests, zovi-trace and the benchmarks are built with: GoogleTest, Google Benchmark,
+# nlohmann-json, Qt's private headers (the accessibility test) and Xlib (the X11 tests' own
+# clients). With the game's, the Build-Depends of a package build that runs the tests a
+# build daemon can (ctest -LE 'display|sound|packaging|web').
+TEST_BUILD_DEPENDS := \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
-	xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox pulseaudio \
+	qt6-base-private-dev libx11-dev
+# The tools and servers the other tests run, and the lint's (.ci/lint: the formatting, the
+# shell scripts and the licences): a private X server and what drives it, weston and Qt's
+# Wayland plugin (which the game's package recommends) for the window on Wayland, a private
+# PulseAudio; dex to start the installed desktop entry as a menu does; for the real game, the
+# accessibility bus and pyatspi: what a screen reader hears; the packaging checks' tools, and
+# gnupg for the release's signatures.
+TEST_PACKAGES := $(TEST_BUILD_DEPENDS) \
+	xvfb xauth xdotool x11-utils imagemagick openbox pulseaudio pulseaudio-utils \
 	weston qt6-wayland dex \
-	dbus at-spi2-core python3-pyatspi qt6-base-private-dev \
+	dbus at-spi2-core python3-pyatspi \
 	desktop-file-utils appstream devscripts dpkg-dev file lintian \
-	valgrind python3 git clang-format shellcheck \
+	valgrind python3 git clang-format shellcheck reuse licensecheck gnupg \
 	$(WEB_BUILD_PACKAGES) $(WEB_TEST_PACKAGES)
 # The sanitizer builds and the fuzzers: clang and its runtime libraries.
 RELIABILITY_PACKAGES := \
@@ -51,14 +65,23 @@ CROSS_TARGETS := i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu i686-w64-mingw
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
+# Where packages are not to be installed, why. A package build must leave the machine as it
+# is, root or not (pbuilder builds as root): dpkg-buildpackage exports dpkg-architecture's
+# variables (DEB_BUILD_ARCH, DEB_HOST_ARCH, ...), and build daemons and debuild pass
+# DEB_BUILD_OPTIONS. Without root and without sudo nothing can be installed.
+ifneq ($(DEB_BUILD_ARCH)$(DEB_HOST_ARCH)$(DEB_BUILD_OPTIONS),)
+NO_INSTALL := this is a package build
+else ifeq ($(SUDO),sudo)
+NO_INSTALL := $(shell command -v sudo >/dev/null || echo not root, and no sudo)
+endif
+
 # Another apt-get may hold dpkg's lock for a while (an upgrade, a second make): wait for it.
 APT_GET := apt-get -o DPkg::Lock::Timeout=900
 
 .PHONY: all deps-game deps deps-web deps-reliability deps-cross build test reliability cross run web \
 	dist clean
 
-# The default goal, which debhelper runs when it finds a Makefile: a package build has no
-# network and no root, so it installs nothing.
+# The default goal, which debhelper runs when it finds a Makefile: it installs nothing.
 all: build
 
 # missing PACKAGES: a shell command that prints those of PACKAGES that are not installed.
@@ -66,15 +89,17 @@ missing = for p in $(1); do \
 		dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed' || echo "$$p"; \
 	done
 
-# install_missing PACKAGES: installs those of PACKAGES that are not installed yet.
+# install_missing PACKAGES: installs those of PACKAGES that are not installed yet; where
+# NO_INSTALL says why not, stops naming them.
 define install_missing
 	@missing=$$($(call missing,$(1))); \
 	if [ -n "$$missing" ]; then \
-		echo "Installing:" $$missing; \
-		if [ -n "$(SUDO)" ] && ! command -v $(SUDO) >/dev/null; then \
-			echo "Cannot install them: not root, and no sudo. As root: apt-get install" $$missing >&2; \
+		if [ -n "$(NO_INSTALL)" ]; then \
+			echo "Missing Debian packages:" $$missing >&2; \
+			echo "Not installing them, as $(NO_INSTALL). Install them first, as root: apt-get install" $$missing >&2; \
 			exit 1; \
 		fi; \
+		echo "Installing:" $$missing; \
 		$(SUDO) $(APT_GET) update -q && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive $(APT_GET) install -y -q --no-install-recommends $$missing; \
 	fi
@@ -88,7 +113,11 @@ define require_installed
 	missing=$$($(call missing,$(1))); \
 	if [ -n "$$missing" ]; then \
 		echo "Missing Debian packages:" $$missing >&2; \
-		echo "'make deps' installs them, or: sudo apt-get install" $$missing >&2; \
+		if [ -n "$(NO_INSTALL)" ]; then \
+			echo "Install them first, as root: apt-get install" $$missing >&2; \
+		else \
+			echo "'make deps' installs them, or: sudo apt-get install" $$missing >&2; \
+		fi; \
 		exit 1; \
 	fi
 endef
@@ -98,7 +127,12 @@ deps-game:
 
 # npm comes with node's own packages of node, and as a package of its own with Debian's node.
 define install_npm
-	@command -v npm >/dev/null || { $(SUDO) $(APT_GET) update -q && \
+	@command -v npm >/dev/null || { \
+		if [ -n "$(NO_INSTALL)" ]; then \
+			echo "npm is missing; not installing it, as $(NO_INSTALL). As root: apt-get install npm" >&2; \
+			exit 1; \
+		fi; \
+		$(SUDO) $(APT_GET) update -q && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive $(APT_GET) install -y -q --no-install-recommends npm; }
 endef
 
@@ -109,6 +143,12 @@ define install_node_packages
 	@mkdir -p $(NODE_PACKAGES)
 	@if ! cmp -s tests/web/package-lock.json $(NODE_PACKAGES)/package-lock.json || \
 		[ ! -d $(NODE_PACKAGES)/node_modules ]; then \
+		if [ -n "$(NO_INSTALL)" ]; then \
+			echo "The browser drivers are missing in $(NODE_PACKAGES); not installing them, as" \
+				"$(NO_INSTALL). npm ci --prefix $(NODE_PACKAGES) installs them" \
+				"(tests/web/package-lock.json)" >&2; \
+			exit 1; \
+		fi; \
 		cp tests/web/package.json tests/web/package-lock.json $(NODE_PACKAGES)/ && \
 		npm ci --prefix $(NODE_PACKAGES) --no-audit --no-fund; \
 	fi
@@ -127,7 +167,14 @@ deps-reliability:
 	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES) $(RELIABILITY_PACKAGES))
 
 deps-cross:
-	@dpkg --print-foreign-architectures | grep -qx i386 || $(SUDO) dpkg --add-architecture i386
+	@dpkg --print-foreign-architectures | grep -qx i386 || { \
+		if [ -n "$(NO_INSTALL)" ]; then \
+			echo "wine32 needs Debian's i386 architecture, not added here; as $(NO_INSTALL)," \
+				"add it first, as root: dpkg --add-architecture i386" >&2; \
+			exit 1; \
+		fi; \
+		$(SUDO) dpkg --add-architecture i386; \
+	}
 	$(call install_missing,$(GAME_PACKAGES) $(TEST_PACKAGES) $(CROSS_PACKAGES))
 
 define build_default
@@ -188,14 +235,16 @@ web: deps-web
 	$(build_web)
 	node web/serve.mjs build-web/site $(WEB_PORT)
 
-# The source release build-game/zovi-<version>.tar.gz: the files git tracks; and beside it the
-# web site ready for any static host, zovi-web-<version>.tar.gz.
+# The source release build-game/zovi-<version>.tar.gz, the files git tracks; beside it the web
+# site ready for any static host, zovi-web-<version>.tar.gz, and SHA256SUMS of both; with
+# ZOVI_SIGNING_KEY=KEY (a gpg key's id), their detached signatures too. The site comes first,
+# so that the game's dist target, which writes the sums, finds both tarballs.
 dist:
-	$(call require_installed,$(GAME_PACKAGES) $(WEB_BUILD_PACKAGES) git)
-	cmake --preset game
-	cmake --build --preset game --target dist
+	$(call require_installed,$(GAME_PACKAGES) $(WEB_BUILD_PACKAGES) git $(if $(ZOVI_SIGNING_KEY),gnupg))
 	cmake --preset web -DZOVI_DIST_DIR=$(CURDIR)/build-game
 	cmake --build --preset web -j $(JOBS) --target dist_web
+	cmake --preset game
+	cmake --build --preset game --target dist
 
 clean:
 	rm -rf build build-*

@@ -6,10 +6,12 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()
 
-# Debian requires a maintainer with a mail address in the package and in its changelog.
+# Debian requires a maintainer, by name and mail address, in the package and in its
+# changelog: whoever makes the package, which its Maintainer field names.
 if(CPACK_PACKAGE_CONTACT STREQUAL "")
-    message(FATAL_ERROR "The Debian package needs the maintainer's mail address: configure "
-                        "with -DZOVI_MAINTAINER_EMAIL=<address> and build again.")
+    message(FATAL_ERROR "The Debian package needs its maintainer's name and mail address: "
+                        "configure with -DZOVI_MAINTAINER_NAME=<your name> "
+                        "-DZOVI_MAINTAINER_EMAIL=<your address> and build again.")
 endif()
 
 # The package's Depends come from dpkg-shlibdeps, which reads the binaries that file finds;

@@ -20,8 +20,10 @@ warm_up=10      # seconds before the first sample that counts as the baseline
 
 # shellcheck source=../tests/qt/xvfb.sh
 source "$root/tests/qt/xvfb.sh"
-# Until the soak runs, a failure is one to start it: status 2, with what zovi wrote.
+# Until the soak runs, a failure is one to start it: status 2, with what zovi wrote. It is
+# no test, so a missing tool is such a failure too, not a skip.
 fail_status=2
+missing() { fail "$@"; }
 need Xvfb xvfb
 need xdotool xdotool
 [ -x "$zovi" ] || fail "no executable $zovi (make build first)"

@@ -3,8 +3,10 @@
 // buttons, Tab and Shift+Tab between them, Enter and Space pressing the one that has the
 // keyboard, any other key on them to the module between games (C turns the audio cues on or
 // off); the keys to the game while no shown button has it, auto-repeat included; and on a
-// touch screen, holding the upper or lower half of the field as Up or Down held. The game's
-// module decides what each does; this only passes them on.
+// touch screen, holding the upper or lower half of the field as Up or Down held (anywhere on
+// the page above or below its middle: on a phone held upright the field is a band across the
+// screen, and a thumb rests wherever it likes). The game's module decides what each does; this
+// only passes them on.
 
 const kArrows = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
 const kKeypad = 3; // KeyboardEvent.DOM_KEY_LOCATION_NUMPAD
@@ -21,6 +23,7 @@ export class Controls {
     this.onGesture = onGesture; // Play, or the audio cues turned on or off
     this.stopped = false;
     this.touches = new Map(); // pointer -> the arrow it holds
+    this.touchArea = document.body;
     this.keyName = module._malloc(64);
   }
 
@@ -48,10 +51,10 @@ export class Controls {
         event.preventDefault();
       }
     });
-    this.field.addEventListener('pointerdown', (event) => this.touch(event));
-    this.field.addEventListener('pointermove', (event) => this.touch(event));
+    this.touchArea.addEventListener('pointerdown', (event) => this.touch(event));
+    this.touchArea.addEventListener('pointermove', (event) => this.touch(event));
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-      this.field.addEventListener(type, (event) => this.untouch(event));
+      this.touchArea.addEventListener(type, (event) => this.untouch(event));
     }
   }
 
@@ -135,9 +138,9 @@ export class Controls {
     this.send(() => this.module._zovi_release_keys());
   }
 
-  // A finger (or pen) on the field: Up held on its upper half, Down on its lower half.
+  // A finger (or pen) on the page: Up held above the field's middle, Down below it.
   touch(event) {
-    if (event.pointerType === 'mouse') {
+    if (event.pointerType === 'mouse' || this.stopped) {
       return;
     }
     event.preventDefault();
@@ -145,7 +148,7 @@ export class Controls {
       if (this.buttonHoldsFocus()) {
         return;
       }
-      this.field.setPointerCapture(event.pointerId);
+      this.touchArea.setPointerCapture(event.pointerId);
     } else if (!this.touches.has(event.pointerId)) {
       return;
     }

@@ -45,14 +45,14 @@ for (const name of readdirSync(siteDir).sort()) {
   const bytes = readFileSync(join(siteDir, name));
   const gz = gzipSync(bytes, {level: 9}).length;
   rows.push(`  ${name.padEnd(22)} ${String(bytes.length).padStart(7)} ${String(gz).padStart(7)}`);
-  if (kCode.test(name) && name !== 'sw.js') {
+  if (kCode.test(name)) {
     raw += bytes.length;
     zipped += gz;
   }
 }
 console.log('site files                 bytes    gzip');
 console.log(rows.join('\n'));
-console.log(`the site's code (html, js but the service worker, wasm, css, manifest): ` +
+console.log(`the site's code (html, js, wasm, css, manifest): ` +
             `${raw} bytes, ${zipped} gzip (${fixed(zipped / 1024)} KiB)`);
 
 // ---- The browser, on the site with the bench's pages beside it in bench/

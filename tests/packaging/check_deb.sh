@@ -40,7 +40,8 @@ $report"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 homepage=$(cache_value "$build_dir" ZOVI_HOMEPAGE_URL)
-maintainer="The Zovi developers <$(cache_value "$build_dir" ZOVI_MAINTAINER_EMAIL)>"
+# The maintainer is whoever the build was given, never the developers by default.
+maintainer="$(cache_value "$build_dir" ZOVI_MAINTAINER_NAME) <$(cache_value "$build_dir" ZOVI_MAINTAINER_EMAIL)>"
 [[ $(field Package) == zovi ]] || fail "Package is '$(field Package)'"
 [[ $(field Version) == "$version" ]] || fail "Version is '$(field Version)', not $version"
 [[ $(field Architecture) == "$arch" ]] || fail "Architecture is '$(field Architecture)'"
@@ -59,7 +60,8 @@ done
 [[ $(field Recommends) == qt6-wayland ]] ||
     fail "Recommends is '$(field Recommends)', not qt6-wayland"
 
-# Exactly the game's files, owned by root: nothing from the tests or the tools.
+# Exactly the game's files, owned by root: nothing from the tests or the tools, and no LICENSE
+# beside the copyright file that holds its text.
 pngs=()
 for side in "${icon_sizes[@]}"; do
     pngs+=("./usr/share/icons/hicolor/${side}x$side/apps/org.zovi.Zovi.png")
@@ -70,6 +72,7 @@ expected=$(printf '%s\n' \
     ./usr/share/applications/org.zovi.Zovi.desktop \
     ./usr/share/doc/zovi/changelog.gz \
     ./usr/share/doc/zovi/copyright \
+    ./usr/share/doc/zovi/NEWS \
     ./usr/share/icons/hicolor/scalable/apps/org.zovi.Zovi.svg \
     "${pngs[@]}" \
     ./usr/share/man/man6/zovi.6.gz \

@@ -12,6 +12,11 @@
 #   no_shlibdeps        the release build's package step with dpkg-shlibdeps, then file,
 #                       missing: cpack stops, naming the Debian package to install, and writes
 #                       no package.
+#   release_history     a release added on top of NEWS, as the release step adds it: the
+#                       metadata lists every release of NEWS with its date and validates, the
+#                       changelog has an entry for each, and the manual page carries the new
+#                       version and date; the same release put below the old one stops the
+#                       configuration, naming the line.
 # Each build runs ZOVI_BUILD_JOBS compile jobs (default: one a core).
 # Usage: check_distribution.sh CASE RELEASE_DIR WORK_DIR VERSION APP_ID_PROGRAM
 set -euo pipefail
@@ -29,6 +34,8 @@ need cpack cmake
 need dpkg-shlibdeps dpkg-dev
 need hardening-check devscripts
 need file file
+need appstreamcli appstream
+need dpkg-parsechangelog dpkg-dev
 
 [[ -s $release/tree ]] || fail "no release tree: packaging.release_build did not run"
 tree=$(cat "$release/tree")
@@ -39,8 +46,8 @@ mkdir -p "$work"
 build() {
     local dir=$1 source=$2
     shift 2
-    if ! cmake -S "$source" -B "$dir" -DBUILD_TESTING=OFF -DZOVI_MAINTAINER_EMAIL=developers@zovi.test \
-        "$@" >"$dir.log" 2>&1 || ! cmake --build "$dir" -j "${ZOVI_BUILD_JOBS:-$(nproc)}" >>"$dir.log" 2>&1; then
+    if ! cmake -S "$source" -B "$dir" -DBUILD_TESTING=OFF "${packager_args[@]}" "$@" >"$dir.log" 2>&1 ||
+        ! cmake --build "$dir" -j "${ZOVI_BUILD_JOBS:-$(nproc)}" >>"$dir.log" 2>&1; then
         fail "building in $dir failed:
 $(tail -n 30 "$dir.log")"
     fi
@@ -135,6 +142,65 @@ no_shlibdeps)
         [[ -z $written ]] || fail "cpack without $tool wrote $written"
     done
     echo "the package step stops without dpkg-shlibdeps or file"
+    ;;
+release_history)
+    copy=$work/zovi-$version
+    mkdir -p "$copy"
+    tar -C "$tree" --exclude=./build --exclude='./build-*' -cf - . | tar -C "$copy" -xf -
+    # The next release, dated far ahead so that it stays the newest whatever NEWS holds.
+    IFS=. read -r major minor patch <<<"$version"
+    next=$major.$minor.$((patch + 1))
+    entry="Zovi $next (2999-12-31)
+
+For players:
+- The ball is yellow & round; the paddles are <white>,
+  and [so] are the walls.
+"
+    # news_with ENTRY_AT(top|bottom): the release's NEWS with the entry above its newest
+    # release or below its oldest.
+    news_with() {
+        awk -v entry="$entry" -v at="$1" '
+            at == "top" && !done && /^Zovi [0-9]/ { print entry; done = 1 }
+            { print }
+            END { if (at == "bottom") { print ""; printf "%s", entry } }' "$tree/NEWS"
+    }
+    configure() {
+        cmake -S "$copy" -B "$work/build" -DBUILD_TESTING=OFF "${packager_args[@]}" \
+            >"$work/configure.log" 2>&1
+    }
+
+    news_with bottom >"$copy/NEWS"
+    ! configure || fail "a NEWS whose newest release is last was taken"
+    said=$(tr -s ' \n' '  ' <"$work/configure.log")
+    [[ $said == *"NEWS:"*"$next (2999-12-31) comes after"*"the newest release goes first"* ]] ||
+        fail "configuring with the newest release last did not say so: $(cat "$work/configure.log")"
+
+    news_with top >"$copy/NEWS"
+    rm -rf "$work/build"
+    configure || fail "configuring with a new release failed: $(tail -n 30 "$work/configure.log")"
+    metainfo=$work/build/packaging/org.zovi.Zovi.metainfo.xml
+    releases=$(sed -n 's/^Zovi \([^ ]*\) (\(.*\))$/\1 \2/p' "$copy/NEWS")
+    [[ $(wc -l <<<"$releases") -ge 2 ]] || fail "NEWS does not hold two releases: $releases"
+    listed=$(sed -n 's/^ *<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo")
+    [[ $listed == "$releases" ]] || fail "the metadata does not list NEWS's releases in order:
+$(diff <(echo "$releases") <(echo "$listed") || true)"
+    grep -qF '<li>The ball is yellow &amp; round; the paddles are &lt;white&gt;, and [so] are the walls.</li>' \
+        "$metainfo" || fail "the new release's item is not in the metadata as NEWS gives it:
+$(grep -A4 "\"$next\"" "$metainfo")"
+    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate rejects the metadata"
+    changelog=$work/build/packaging/changelog
+    # Each entry's version and its day, as dpkg reads them.
+    logged=$(dpkg-parsechangelog -l "$changelog" --format rfc822 --all |
+        awk '/^Version: / { v = $2 } /^Date: / { print v, $3, $4, $5 }')
+    days=$(while read -r release date; do
+        echo "$release $(LC_ALL=C date -u -d "$date" '+%d %b %Y')"
+    done <<<"$releases")
+    [[ $logged == "$days" ]] || fail "the changelog's entries are not NEWS's releases:
+$(diff <(echo "$days") <(echo "$logged") || true)"
+    title=$(sed -n '/^\.TH /p' "$work/build/packaging/zovi.6")
+    [[ $title == ".TH ZOVI 6 2999-12-31 \"zovi $next\" \"Games\"" ]] ||
+        fail "the manual page's title is $title"
+    echo "every release of NEWS is in the metadata and the changelog, $next the newest"
     ;;
 *)
     fail "unknown case $case"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the game into a scratch DESTDIR under /usr, as a plain install does, and checks the
-# installed files the way a desktop and a software centre read them: desktop-file-validate,
-# appstreamcli, one id for all, the addresses the build was configured with and no other, each
-# file in the folder the build was configured with (CMAKE_INSTALL_BINDIR, ...), and the desktop
-# entry naming the installed binary by its full path.
+# Installs the game into a scratch DESTDIR under /usr, as a plain install does (every
+# component), and checks the installed files the way a desktop and a software centre read
+# them: desktop-file-validate, appstreamcli, one id for all, the addresses the build was
+# configured with and no other, each file in the folder the build was configured with
+# (CMAKE_INSTALL_BINDIR, ...), and the desktop entry naming the installed binary by its full
+# path. The doc folder holds the project's LICENSE and NEWS, and none of the Debian package's
+# own files (its copyright file, its changelog), whatever the build was configured with.
 # Usage: check_install.sh BUILD_DIR SCRATCH_DIR VERSION APP_ID_PROGRAM HAS_BINARY(0|1)
 #                         BINDIR DATADIR MANDIR DOCDIR
 # (the build's CMAKE_INSTALL_BINDIR, ...: relative to the prefix, or absolute)
@@ -25,7 +27,7 @@ need file file
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-DESTDIR="$scratch" cmake --install "$build_dir" --component game --prefix /usr >"$scratch.log" ||
+DESTDIR="$scratch" cmake --install "$build_dir" --prefix /usr >"$scratch.log" ||
     fail "cmake --install failed: $(cat "$scratch.log")"
 # dir NAME: the installed folder the build chose for NAME (BINDIR, DATADIR, ...), under /usr.
 dir() {
@@ -43,7 +45,8 @@ desktop=$data/applications/$app_id.desktop
 icon=$data/icons/hicolor/scalable/apps/$app_id.svg
 metainfo=$data/metainfo/$app_id.metainfo.xml
 manual=$scratch$(dir MANDIR)/man6/zovi.6.gz
-expected=("$desktop" "$icon" "$metainfo" "$scratch$(dir DOCDIR)/copyright" "$manual")
+doc=$scratch$(dir DOCDIR)
+expected=("$desktop" "$icon" "$metainfo" "$manual" "$doc/LICENSE" "$doc/NEWS")
 [[ $has_binary == 1 ]] && expected+=("$scratch$binary")
 for f in "${expected[@]}"; do
     [[ -f $f ]] || fail "not installed: ${f#"$scratch"}"
@@ -52,7 +55,13 @@ if [[ $has_binary == 1 ]]; then
     [[ -x $scratch$binary ]] || fail "$binary is not executable"
 fi
 
-check_own_text "$scratch$(dir DOCDIR)/copyright"
+source_dir=$(cache_value "$build_dir" CMAKE_HOME_DIRECTORY)
+for f in LICENSE NEWS; do
+    cmp "$source_dir/$f" "$doc/$f" || fail "the installed $f is not the project's"
+done
+debian=$( (grep -rlE '^Format: https?://www\.debian\.org/doc/packaging-manuals/copyright-format' \
+    "$scratch" || true; find "$scratch" -name 'changelog*' -o -name copyright) | sort -u)
+[[ -z $debian ]] || fail "a plain install holds the Debian package's files: $debian"
 [[ $has_binary == 1 ]] && check_icons "$data/icons/hicolor" "$app_id"
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects ${desktop#"$scratch"}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the game as a packager gets it: from the source release (packaging/dist.sh's tarball,
-# which must hold exactly the tracked files), alone, with GoogleTest, Google Benchmark and
+# which must hold exactly the tracked files and which SHA256SUMS, written beside it by
+# packaging/release_sums.sh, verifies), alone, with GoogleTest, Google Benchmark and
 # nlohmann-json hidden from CMake as if they were not installed, and with a packager's
 # addresses set. The Debian package test packages this build (SCRATCH_DIR/build); the
 # distribution tests build that tree again, which SCRATCH_DIR/tree names.
@@ -29,6 +30,11 @@ if [[ $dist_status == 0 ]]; then
     listing=$(tar -tzf "$tarball" | sort)
     [[ $listing == "$tracked" ]] || fail "the tarball holds other files than the tracked ones:
 $(diff <(echo "$tracked") <(echo "$listing") || true)"
+    sums=$("$source_dir/packaging/release_sums.sh" "$scratch" "$version") || fail "release_sums.sh failed"
+    [[ $sums == "$scratch/SHA256SUMS" ]] || fail "release_sums.sh wrote '$sums', not SHA256SUMS"
+    (cd "$scratch" && sha256sum --check --strict SHA256SUMS) || fail "SHA256SUMS does not verify the tarball"
+    [[ $(awk '{ print $2 }' "$sums") == "zovi-$version.tar.gz" ]] ||
+        fail "SHA256SUMS does not list the tarball alone: $(cat "$sums")"
     tar -xzf "$tarball" -C "$scratch"
     tree=$scratch/zovi-$version
 elif [[ $dist_status == 3 ]]; then
@@ -48,7 +54,7 @@ cmake -S "$tree" -B "$build" --no-warn-unused-cli \
     -DZOVI_HOMEPAGE_URL=https://zovi.test/ \
     -DZOVI_BUGTRACKER_URL='https://zovi.test/issues?state=open&kind=bug' \
     -DZOVI_SCREENSHOT_URL=https://zovi.test/in-play.png \
-    -DZOVI_MAINTAINER_EMAIL=developers@zovi.test >"$scratch/configure.log" 2>&1 ||
+    "${packager_args[@]}" >"$scratch/configure.log" 2>&1 ||
     fail "configuring the game alone failed:
 $(tail -n 30 "$scratch/configure.log")"
 

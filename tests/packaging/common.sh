@@ -4,6 +4,10 @@
 # fail and need (tests/common.sh).
 # shellcheck source=tests/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+# A packager, as the packaging tests configure a build: .test is a top-level domain reserved
+# for tests, so no address here can reach anyone.
+# shellcheck disable=SC2034
+packager_args=(-DZOVI_MAINTAINER_NAME='Pat Packager' -DZOVI_MAINTAINER_EMAIL=pat@zovi.test)
 # The fixed sizes of the PNG icons beside the SVG one, the icon theme's usual ones.
 # shellcheck disable=SC2034
 icon_sizes=(16 22 24 32 48 64 128 256)

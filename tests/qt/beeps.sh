@@ -31,6 +31,9 @@ source "$(dirname "$0")/pulseaudio.sh"
 started=()
 trap stop_started EXIT
 fail_log=$work/zovi.err
+need pulseaudio pulseaudio
+need parec pulseaudio-utils
+need xdotool xdotool
 
 # The sound clients keep their files here, not in the user's home; the server's socket is
 # known before the server runs.

@@ -15,6 +15,9 @@ source "$(dirname "$0")/xvfb.sh"
 started=()
 trap stop_started EXIT
 need openbox openbox
+need xdotool xdotool
+need xprop x11-utils
+need xwininfo x11-utils
 
 # Large enough for the window at a device pixel ratio of 2 (1362 x 888 and its frame).
 start_xvfb 2560x2048x24

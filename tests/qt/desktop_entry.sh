@@ -15,6 +15,7 @@ mkdir -p "$work"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 need dex dex
+need xdotool xdotool
 # The launcher, and the game it started, are ended too.
 end_launched() {
     if [[ -n ${launcher:-} ]]; then

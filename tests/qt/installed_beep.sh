@@ -13,6 +13,7 @@ mkdir -p "$work"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 trap stop_started EXIT
+need pactl pulseaudio-utils
 [[ -n ${PULSE_SERVER:-} ]] || fail "no PULSE_SERVER: run me through with_pulseaudio.sh"
 
 prefix=$work/prefix

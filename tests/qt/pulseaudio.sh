@@ -8,6 +8,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 
 start_pulseaudio() {
+    need pulseaudio pulseaudio
     local dir=$1
     local socket=$dir/native
     mkdir -p "$dir"

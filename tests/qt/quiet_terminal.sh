@@ -14,6 +14,9 @@ mkdir -p "$work"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 trap stop_started EXIT
+need xdotool xdotool
+need import imagemagick
+need convert imagemagick
 
 start_xvfb 1280x1024x24
 # A desktop session has its runtime directory.

@@ -3,8 +3,8 @@
 # A screen reader's view of one whole game of the real zovi: on a private X server, a private
 # session bus and the accessibility bus that its launcher starts there, with Qt's AT-SPI
 # bridge on (as a screen reader turns it on), screen_reader_game.py listens over AT-SPI while
-# it plays, and checks what it heard. Skipped (status 77) only where the packages that
-# provide the buses or pyatspi are not installed; make test installs them.
+# it plays, and checks what it heard. Skipped only where what it needs is not installed (the
+# buses, pyatspi, the X server, xdotool); make test installs them.
 # Usage: screen_reader_xvfb.sh ZOVI WORK_DIR
 set -euo pipefail
 zovi=$1
@@ -13,15 +13,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 bus_launcher=/usr/libexec/at-spi-bus-launcher
 # pyatspi belongs to the system's Python; another python3 on PATH may not have it.
 python=/usr/bin/python3
-
-skip() { echo "SKIP: $*"; exit 77; }
+# shellcheck source=../common.sh
+source "$here/../common.sh"
 
 if [[ -z ${ZOVI_IN_SESSION:-} ]]; then
-    for tool in dbus-run-session dbus-send; do
-        command -v "$tool" > /dev/null || skip "no $tool (package dbus)"
-    done
-    [[ -x $bus_launcher ]] || skip "no $bus_launcher (package at-spi2-core)"
-    "$python" -c 'import pyatspi' 2> /dev/null || skip "no pyatspi for $python (python3-pyatspi)"
+    need dbus-run-session dbus-daemon
+    need dbus-send dbus-bin
+    need Xvfb xvfb
+    need xdotool xdotool
+    [[ -x $bus_launcher ]] ||
+        missing "$bus_launcher is not installed (Debian package at-spi2-core; make test installs it)"
+    "$python" -c 'import pyatspi' 2> /dev/null ||
+        missing "pyatspi is not installed for $python (Debian package python3-pyatspi; make test installs it)"
     rm -rf "$work"
     mkdir -p "$work"
     exec env ZOVI_IN_SESSION=1 dbus-run-session -- "$0" "$@"

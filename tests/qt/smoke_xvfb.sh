@@ -18,6 +18,10 @@ mkdir -p "$work"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 trap stop_started EXIT
+need xdotool xdotool
+need xprop x11-utils
+need import imagemagick
+need convert imagemagick
 
 start_xvfb 1280x1024x24
 

@@ -22,6 +22,8 @@ source "$(dirname "$0")/weston.sh"
 trap stop_started EXIT
 fail_log=$work/zovi.err
 need weston weston
+need xdotool xdotool
+need convert imagemagick
 
 # weston's output, at a scale of 1: its pixels are the window's logical pixels. Its log
 # holds the protocol, to see what the compositor asked of the window.

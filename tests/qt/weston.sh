@@ -17,6 +17,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 weston_background=204060
 
 start_weston() {
+    need weston weston
+    need import imagemagick
+    need xdotool xdotool
     local width=$1 height=$2
     shift 2
     weston_runtime=$(mktemp -d "${TMPDIR:-/tmp}/zovi-weston.XXXXXX")  # mode 0700

@@ -14,7 +14,6 @@ source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=weston.sh
 source "$(dirname "$0")/weston.sh"
 trap stop_started EXIT
-need weston weston
 
 start_xvfb "$((1280 * scale + 20))x$((800 * scale + 20))x24"
 start_weston 1280 800 --scale="$scale"

@@ -8,6 +8,8 @@
 # A script ends what it started with: trap stop_started EXIT (the processes whose ids it
 # added to started, zovi, then weston and PulseAudio where weston.sh and pulseaudio.sh
 # started them, then the X server).
+# A script that finds its window (wait_for_window) needs xdotool, one that reads its screen
+# (yellow_share) imagemagick: it asks for them itself (need, in tests/common.sh).
 # shellcheck disable=SC2034,SC2154
 # shellcheck source=tests/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
@@ -33,6 +35,7 @@ stop_xvfb() {
 }
 
 start_xvfb() {
+    need Xvfb xvfb
     exec 3> "$work/display"
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp > "$work/xvfb.log" 2>&1 &
     xvfb_pid=$!

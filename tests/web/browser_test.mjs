@@ -276,14 +276,15 @@ const scenarios = [
     await page.tap('#cmdNewGame');
     await page.waitFor(() => window.heard.includes('Ball 1'));
     const before = paddleTop(await page.evaluate(scanField));
+    // Above the field, on the black of a screen held upright: the page's upper half is Up.
     const area = await page.evaluate(() => {
       const box = document.getElementById('field').getBoundingClientRect();
-      return {x: box.left + box.width / 4, y: box.top + box.height * 0.1};
+      return {x: box.left + box.width / 4, y: box.top / 2};
     });
     await page.touchStart(area.x, area.y);
     await pause(150);
     const held = paddleTop(await page.evaluate(scanField));
-    check(held < before, `the paddle went up while the upper half was held: ${before} -> ${held}`);
+    check(held < before, `the paddle went up while the page above the field was held: ${before} -> ${held}`);
     await page.touchEnd();
     await expectThePaddleStill(page);
     equal(page.errors, [], 'errors');

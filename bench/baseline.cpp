@@ -3,10 +3,14 @@
 // client size and one button. A click on the button hides it and sets a circle moving,
 // repainted at the game's tick rate; until then nothing runs. Built with the game's flags and
 // run the way bench/window runs the game, so the two can be compared figure by figure. It
-// takes only those two figures from the game's headers, and none of its code.
+// takes only those two figures from the game's headers, and none of its code. Built a second
+// time as the reference for a game with sound (ZOVI_BASELINE_CORKED_STREAM): the same window
+// with one corked stream on the sound server, opened after the first frame as the game opens
+// its own (corked_stream.h).
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -16,6 +20,9 @@
 #include <QWidget>
 
 #include "bench/qt_probe.h"
+#ifdef ZOVI_BASELINE_CORKED_STREAM
+#include "bench/corked_stream.h"
+#endif
 #include "playfield/qt/scale_transform.h"
 #include "playfield/tick_schedule.h"
 
@@ -117,5 +124,9 @@ int main(int argc, char** argv) {
     bench::Probe probe(app, mainNs);
     Field field(probe);
     field.show();
+#ifdef ZOVI_BASELINE_CORKED_STREAM
+    std::unique_ptr<bench::CorkedStream> stream;
+    QTimer::singleShot(0, &field, [&] { stream = std::make_unique<bench::CorkedStream>(); });
+#endif
     return QApplication::exec();
 }

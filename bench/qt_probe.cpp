@@ -57,6 +57,7 @@ int64_t monotonicNs() {
 Probe::Probe(QApplication& app, int64_t mainNs) : mainNs_(mainNs) {
     paints_.reserve(kReserved);
     ticks_.reserve(kReserved);
+    beeps_.reserve(kReserved);
     app.installEventFilter(this);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
@@ -119,6 +120,9 @@ void Probe::report() const {
     }
     for (const int64_t t : ticks_) {
         std::printf("tick %lld\n", static_cast<long long>(t));
+    }
+    for (const int64_t t : beeps_) {
+        std::printf("beep %lld\n", static_cast<long long>(t));
     }
     std::fflush(stdout);
 }

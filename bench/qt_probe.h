@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What the window benchmark's two programs record about themselves: the monotonic time at
 // which main() began, at which the window was first exposed (mapped on the screen), at which
-// its first frame was complete (painted, and on the X server), and of every paint event and
-// every tick. All is kept in memory and written to standard output when the program quits,
-// so that recording costs no I/O while it is measured. SIGTERM quits the program through
-// its event loop, which is how bench/window stops it.
+// its first frame was complete (painted, and on the X server), and of every paint event,
+// every tick and every beep. All is kept in memory and written to standard output when the
+// program quits, so that recording costs no I/O while it is measured. SIGTERM quits the
+// program through its event loop, which is how bench/window stops it.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,8 @@ public:
 
     // Records one tick at the current time.
     void tick() { ticks_.push_back(monotonicNs()); }
+    // Records one beep asked for at the current time.
+    void beep() { beeps_.push_back(monotonicNs()); }
 
 protected:
     // Sees every event of every object before it is delivered: paints and exposures.
@@ -45,6 +47,7 @@ private:
     bool frameAwaited_ = false;
     std::vector<int64_t> paints_;
     std::vector<int64_t> ticks_;
+    std::vector<int64_t> beeps_;
 };
 
 }  // namespace bench

@@ -84,5 +84,7 @@ int main(int argc, char** argv) {
                 probe->tick();
                 player->afterTick();
             });
+            QObject::connect(&runtime, &playfield::qt::QtRuntime::beeped, probe.get(),
+                             [&] { probe->beep(); });
         });
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <QCloseEvent>
-#include <QFontMetricsF>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -31,17 +31,28 @@ QRectF box(float left, float top, float width, float height) {
             static_cast<double>(height)};
 }
 
+// A pixel each side of an object's box holds its outline and its antialiased edge.
+constexpr double kEdgeMargin = 1;
+
+QRect withEdges(const QRectF& area) {
+    return area.adjusted(-kEdgeMargin, -kEdgeMargin, kEdgeMargin, kEdgeMargin).toAlignedRect();
+}
+
 // The look is a thin solid outline stroked centred on the box's edge, the box then filled
 // over it, so a wall under two pixels high still shows its white fill with only the outer
 // half of its black outline. For a rectangle the same pixels come far cheaper from two
 // fills: the box grown by half a device pixel on each side in the outline's colour, then the
 // box itself. The ball is small, and its stroked outline is kept as it is.
 void paintShape(QPainter& painter, const QTransform& toPixels, double halfDevicePixel,
-                const LayoutRow& row, const Shape& shape) {
+                const QRegion& region, const LayoutRow& row, const Shape& shape) {
     if (!shape.Visible) {
         return;
     }
     const QRectF figure = box(shape.Left, shape.Top, shape.Width, shape.Height);
+    const QRectF inPixels = toPixels.mapRect(figure);
+    if (!region.intersects(withEdges(inPixels))) {
+        return;
+    }
     if (row.kind == ObjectKind::Circle) {
         painter.setTransform(toPixels);
         QPen outline(toQColor(row.outline));
@@ -55,15 +66,11 @@ void paintShape(QPainter& painter, const QTransform& toPixels, double halfDevice
         painter.resetTransform();
         return;
     }
-    const QRectF inPixels = toPixels.mapRect(figure);
     painter.fillRect(
         inPixels.adjusted(-halfDevicePixel, -halfDevicePixel, halfDevicePixel, halfDevicePixel),
         toQColor(row.outline));
     painter.fillRect(inPixels, toQColor(row.fill));
 }
-
-constexpr Qt::Alignment kLabelAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr int kLabelFlags = static_cast<int>(kLabelAlignment) | Qt::TextDontClip;
 
 // Whether an object is drawn as it was: same box, shown or not, and caption.
 bool sameAsDrawn(const VisualObject& now, const std::string* caption, const VisualObject& drawn,
@@ -73,16 +80,11 @@ bool sameAsDrawn(const VisualObject& now, const std::string* caption, const Visu
            (caption == nullptr || *caption == drawnCaption);
 }
 
-// The text in its colour straight over the field: the label's background never shows.
-// Drawn in pixels, so the font keeps its size; it may run past the label's box.
-void paintLabel(QPainter& painter, const QTransform& toPixels, const LayoutRow& row,
-                const Label& label) {
-    if (!label.Visible || label.Caption.empty()) {
-        return;
-    }
-    const QRectF area = toPixels.mapRect(box(label.Left, label.Top, label.Width, label.Height));
-    painter.setPen(toQColor(row.outline));
-    painter.drawText(area, kLabelFlags, toQString(label.Caption));
+// Where a caption's text goes in its label's box, in pixels: from the box's left edge,
+// centred on its height. It may run past the box.
+QRectF captionArea(const QRectF& labelBox, const QSizeF& text) {
+    return {QPointF(labelBox.left(), labelBox.top() + (labelBox.height() - text.height()) / 2),
+            text};
 }
 
 }  // namespace
@@ -150,7 +152,7 @@ void FieldWindow::syncWithObjects() {
         if (drawn.known && sameAsDrawn(*object, caption, drawn.box, drawn.caption)) {
             continue;
         }
-        const QRect area = paintedArea(row, *object, caption);
+        const QRect area = paintedArea(i, *object, caption);
         update(drawn.area);  // an empty area asks for nothing
         update(area);
         drawn.known = true;
@@ -175,20 +177,46 @@ void FieldWindow::syncWithObjects() {
     }
 }
 
-QRect FieldWindow::paintedArea(const LayoutRow& row, const VisualObject& object,
-                               const std::string* caption) const {
+QRect FieldWindow::paintedArea(std::size_t index, const VisualObject& object,
+                               const std::string* caption) {
     if (!object.Visible || (caption != nullptr && caption->empty())) {
         return {};
     }
     QRectF area =
         scaleToPixels().mapRect(box(object.Left, object.Top, object.Width, object.Height));
-    if (row.kind == ObjectKind::Label) {
-        // The text may run past the label's box.
-        area |= QFontMetricsF(font()).boundingRect(area, kLabelFlags, toQString(*caption));
+    if (caption != nullptr) {
+        area |= captionArea(area, captionText(index, *caption).size());
     }
-    // A pixel each side holds the outline and the antialiased edge.
-    constexpr double kMargin = 1;
-    return area.adjusted(-kMargin, -kMargin, kMargin, kMargin).toAlignedRect();
+    return withEdges(area);
+}
+
+const QStaticText& FieldWindow::captionText(std::size_t index, const std::string& caption) {
+    LaidOutCaption& laidOut = captions_[index];
+    if (!laidOut.known || laidOut.caption != caption) {
+        laidOut.known = true;
+        laidOut.caption = caption;
+        laidOut.text = QStaticText(toQString(caption));
+        laidOut.text.setTextFormat(Qt::PlainText);
+        laidOut.text.prepare(QTransform(), font());
+    }
+    return laidOut.text;
+}
+
+// The text in its colour straight over the field: the label's background never shows.
+// Drawn in pixels, so the font keeps its size.
+void FieldWindow::paintLabel(QPainter& painter, const QTransform& toPixels, const QRegion& region,
+                             std::size_t index, const Label& label) {
+    if (!label.Visible || label.Caption.empty()) {
+        return;
+    }
+    const QStaticText& text = captionText(index, label.Caption);
+    const QRectF labelBox = toPixels.mapRect(box(label.Left, label.Top, label.Width, label.Height));
+    const QRectF textArea = captionArea(labelBox, text.size());
+    if (!region.intersects(withEdges(labelBox | textArea))) {
+        return;
+    }
+    painter.setPen(toQColor(kLayout[index].outline));
+    painter.drawStaticText(textArea.topLeft(), text);
 }
 
 void FieldWindow::syncButton(QPushButton& widget, const CommandButton& object) {
@@ -216,8 +244,10 @@ bool FieldWindow::buttonHoldsFocus() const {
 }
 
 // Everything is drawn from the objects as they are now; the painter is clipped to the region
-// the event asks for, so the rest of the window keeps what it shows.
-void FieldWindow::paintEvent(QPaintEvent* /*event*/) {
+// the event asks for, so the rest of the window keeps what it shows, and what lies wholly
+// outside that region is not drawn at all.
+void FieldWindow::paintEvent(QPaintEvent* event) {
+    const QRegion& region = event->region();
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(kWindow.background));
     painter.setRenderHint(QPainter::Antialiasing);
@@ -225,14 +255,15 @@ void FieldWindow::paintEvent(QPaintEvent* /*event*/) {
     const QTransform toPixels = scaleToPixels();
     const double halfDevicePixel = 0.5 / devicePixelRatioF();
     // In the order of the layout data; the buttons are widgets and the timer has no look.
-    for (const LayoutRow& row : kLayout) {
+    for (std::size_t i = 0; i < kLayout.size(); ++i) {
+        const LayoutRow& row = kLayout[i];
         switch (row.kind) {
             case ObjectKind::Rectangle:
             case ObjectKind::Circle:
-                paintShape(painter, toPixels, halfDevicePixel, row, *form_.shape(row.name));
+                paintShape(painter, toPixels, halfDevicePixel, region, row, *form_.shape(row.name));
                 break;
             case ObjectKind::Label:
-                paintLabel(painter, toPixels, row, *form_.label(row.name));
+                paintLabel(painter, toPixels, region, i, *form_.label(row.name));
                 break;
             case ObjectKind::CommandButton:
             case ObjectKind::Timer:
@@ -300,6 +331,17 @@ void FieldWindow::changeEvent(QEvent* event) {
     if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
         (event->type() == QEvent::WindowStateChange && isMinimized())) {
         releaseHeldKeys();
+    }
+    // A new font (the desktop's, say) lays the captions out anew, and the labels' text covers
+    // other places, which a change of caption must repaint.
+    if (event->type() == QEvent::FontChange) {
+        captions_ = {};
+        for (std::size_t i = 0; i < kLayout.size(); ++i) {
+            if (kLayout[i].kind == ObjectKind::Label && drawn_[i].known) {
+                drawn_[i].area = paintedArea(i, drawn_[i].box, &drawn_[i].caption);
+            }
+        }
+        update();
     }
     QWidget::changeEvent(event);
 }

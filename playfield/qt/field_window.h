@@ -14,6 +14,7 @@
 
 #include <QPushButton>
 #include <QRect>
+#include <QStaticText>
 #include <QWidget>
 
 #include "playfield/form.h"
@@ -65,10 +66,15 @@ private:
     void followTabOrder();
     bool buttonHoldsFocus() const;
     void syncButton(QPushButton& widget, const CommandButton& object);
-    // The logical pixels a shape or label covers as its object stands now, rounded outwards
-    // with a margin for antialiasing; empty when nothing of it is drawn.
-    QRect paintedArea(const LayoutRow& row, const VisualObject& object,
-                      const std::string* caption) const;
+    // The logical pixels a shape or label (the layout's row `index`) covers as its object
+    // stands now, rounded outwards with a margin for antialiasing; empty when nothing of it is
+    // drawn.
+    QRect paintedArea(std::size_t index, const VisualObject& object, const std::string* caption);
+    // The label's caption laid out as text, once for each caption it shows: the layout is most
+    // of what drawing a label costs, and the caption changes a few times a game.
+    const QStaticText& captionText(std::size_t index, const std::string& caption);
+    void paintLabel(QPainter& painter, const QTransform& toPixels, const QRegion& region,
+                    std::size_t index, const Label& label);
 
     // What each shape and label was when last asked for: only to know what to repaint.
     // The paint itself always draws from the objects.
@@ -88,9 +94,16 @@ private:
         int16_t shift;
     };
 
+    struct LaidOutCaption {
+        bool known = false;
+        std::string caption;
+        QStaticText text;
+    };
+
     const Form& form_;
     std::vector<HeldKey> heldKeys_;
     std::array<Drawn, kLayout.size()> drawn_{};
+    std::array<LaidOutCaption, kLayout.size()> captions_{};  // for the labels' rows
     bool painted_ = false;
     LabelSpeech speech_;
     QPushButton exitButton_;

@@ -202,6 +202,7 @@ void QtRuntime::moveWindow(float left, int32_t top) {
 }
 
 void QtRuntime::beep() {
+    emit beeped();
     beeper_->beep();
 }
 

@@ -81,6 +81,9 @@ signals:
     // a tick that ended the program. For programs that measure the runtime: the game does not
     // use it.
     void ticked();
+    // The game has asked for a beep, which is on its way to the sound or the bell. For
+    // programs that measure the time from a bounce to its sound.
+    void beeped();
 
 private:
     // After an event: the window follows the objects as the handler left them, or the

@@ -4,8 +4,10 @@
 // never there, and suspended while no game runs.
 #include "playfield/qt/sound/beeper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,13 +138,34 @@ TEST(BeeperTest, OutputIsSuspendedWhileNoGameRunsAndAfterTheLastBeepPlayed) {
 
 using Status = playfield::qt::ToneOutput::Status;
 
-// What one output made for the beeper has been through; shared with the test.
+using TimePoint = std::chrono::steady_clock::time_point;
+
+// What one output made for the beeper has been through; shared with the test. Each call is a
+// request to the server, which a server that has stopped leaves unanswered.
 struct FakeStream {
-    Status status;
+    Status status = Status::Opening;
+    const TimePoint* clock = nullptr;
     bool suspended = false;
     int tones = 0;
+    int suspends = 0;
+    int resumes = 0;
     bool closed = false;
+    bool answering = true;
+    std::optional<TimePoint> waitingSince;
+
+    void ask() {
+        if (!answering && !waitingSince) {
+            waitingSince = *clock;
+        }
+    }
 };
+
+std::shared_ptr<FakeStream> newStream(Status status, const TimePoint& clock) {
+    auto stream = std::make_shared<FakeStream>();
+    stream->status = status;
+    stream->clock = &clock;
+    return stream;
+}
 
 class FakeOutput final : public playfield::qt::ToneOutput {
 public:
@@ -151,11 +174,23 @@ public:
     FakeOutput(const FakeOutput&) = delete;
     FakeOutput& operator=(const FakeOutput&) = delete;
 
-    void restart() override { ++stream_->tones; }
-    void suspend() override { stream_->suspended = true; }
-    void resume() override { stream_->suspended = false; }
+    void restart() override {
+        ++stream_->tones;
+        stream_->ask();
+    }
+    void suspend() override {
+        stream_->suspended = true;
+        ++stream_->suspends;
+        stream_->ask();
+    }
+    void resume() override {
+        stream_->suspended = false;
+        ++stream_->resumes;
+        stream_->ask();
+    }
     bool isSuspended() const override { return stream_->suspended; }
     Status status() const override { return stream_->status; }
+    std::optional<TimePoint> waitingSince() const override { return stream_->waitingSince; }
 
 private:
     std::shared_ptr<FakeStream> stream_;
@@ -169,12 +204,20 @@ struct Step {
         Lost,        // the newest output's stream is gone with the server
         ServerAway,  // outputs opened from now on are refused at once
         ServerBack,  // outputs opened from now on start opening
-        Wait,        // `ms` pass
+        Wait,        // `ms` pass, with no event: the process stopped, or the start screen
+        Ticking,     // `ms` pass in a game, with an event every 10 ms
         GameOver,    // the game stops
         Play,        // a game starts
+        Events,      // `count` events (ticks, keys, clicks) with the game as it stands
+        Freeze,      // the newest output's server stops answering, though still connected
+        Answer,      // it answers again
+        Told,        // the newest output has been told to resume and suspend so often in all
     } kind;
     bool tone = false;  // Beep: the tone, not the system's beep
     int ms = 0;         // Wait
+    int count = 0;      // Events
+    int resumes = 0;    // Told
+    int suspends = 0;
 };
 
 Step beepHeardAsTone() {
@@ -186,14 +229,27 @@ Step beepHeardAsBell() {
 Step wait(std::chrono::milliseconds time) {
     return {Step::Kind::Wait, false, static_cast<int>(time.count())};
 }
+Step ticking(std::chrono::milliseconds time) {
+    return {Step::Kind::Ticking, false, static_cast<int>(time.count())};
+}
+Step events(int count) {
+    return {.kind = Step::Kind::Events, .count = count};
+}
+Step told(int resumes, int suspends) {
+    return {.kind = Step::Kind::Told, .resumes = resumes, .suspends = suspends};
+}
 constexpr Step kOpened{Step::Kind::Opened};
 constexpr Step kLost{Step::Kind::Lost};
 constexpr Step kServerAway{Step::Kind::ServerAway};
 constexpr Step kServerBack{Step::Kind::ServerBack};
 constexpr Step kGameOver{Step::Kind::GameOver};
 constexpr Step kPlay{Step::Kind::Play};
+constexpr Step kFreeze{Step::Kind::Freeze};
+constexpr Step kAnswer{Step::Kind::Answer};
 constexpr auto kDelay = Beeper::kRetryDelay;
 constexpr auto kJustBefore = Beeper::kRetryDelay - std::chrono::milliseconds(1);
+constexpr auto kTimeout = Beeper::kAnswerTimeout;
+constexpr auto kJustBeforeTimeout = Beeper::kAnswerTimeout - std::chrono::milliseconds(1);
 constexpr char kGone[] = "zovi: no audio output; the beep falls back to the desktop bell\n";
 constexpr char kBack[] = "zovi: the audio output is back; the beep plays on it again\n";
 
@@ -212,17 +268,18 @@ TEST_P(OutputLifeTest, BeepsGoToTheOutputWhileItIsOpenAndItComesBackAfterTheDela
     const LifeCase& c = GetParam();
     Status newOutputs = c.atOpen;
     std::vector<std::shared_ptr<FakeStream>> streams;
-    std::chrono::steady_clock::time_point now{};
+    TimePoint now{};
     int bells = 0;
+    bool running = true;
     Beeper beeper(
         [&] {
-            streams.push_back(std::make_shared<FakeStream>(FakeStream{newOutputs}));
+            streams.push_back(newStream(newOutputs, now));
             return std::make_unique<FakeOutput>(streams.back());
         },
         [&] { ++bells; }, [&] { return now; });
 
     ::testing::internal::CaptureStderr();
-    beeper.setGameRunning(true);
+    beeper.setGameRunning(running);
     beeper.open();
     newOutputs = c.atOpen == Status::Lost ? Status::Lost : Status::Opening;
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
@@ -255,10 +312,34 @@ TEST_P(OutputLifeTest, BeepsGoToTheOutputWhileItIsOpenAndItComesBackAfterTheDela
                 now += std::chrono::milliseconds(step.ms);
                 break;
             case Step::Kind::GameOver:
-                beeper.setGameRunning(false);
+                running = false;
+                beeper.setGameRunning(running);
                 break;
             case Step::Kind::Play:
-                beeper.setGameRunning(true);
+                running = true;
+                beeper.setGameRunning(running);
+                break;
+            case Step::Kind::Ticking:
+                for (int left = step.ms; left > 0; left -= 10) {
+                    now += std::chrono::milliseconds(std::min(left, 10));
+                    beeper.setGameRunning(running);
+                }
+                break;
+            case Step::Kind::Events:
+                for (int n = 0; n < step.count; ++n) {
+                    beeper.setGameRunning(running);
+                }
+                break;
+            case Step::Kind::Freeze:
+                streams.back()->answering = false;
+                break;
+            case Step::Kind::Answer:
+                streams.back()->answering = true;
+                streams.back()->waitingSince.reset();
+                break;
+            case Step::Kind::Told:
+                EXPECT_EQ(streams.back()->resumes, step.resumes);
+                EXPECT_EQ(streams.back()->suspends, step.suspends);
                 break;
         }
     }
@@ -325,7 +406,49 @@ INSTANTIATE_TEST_SUITE_P(
              kLost, beepHeardAsBell(), kServerAway, wait(kDelay), beepHeardAsBell(), wait(kDelay),
              kServerBack, beepHeardAsBell(), kOpened, beepHeardAsTone()},
             4,
-            std::string(kGone) + kBack + kGone + kBack}),
+            std::string(kGone) + kBack + kGone + kBack},
+        // The runtime tells the beeper of the game after every event; the output hears of a
+        // game that starts or ends, once.
+        LifeCase{"ManyEventsOneResumeAndGameOverOneSuspend",
+                 Status::Open,
+                 {events(1000), beepHeardAsTone(), events(1000), told(1, 0), kGameOver, events(100),
+                  told(1, 1), kPlay, events(100), told(2, 1)},
+                 1,
+                 ""},
+        // A server that stops answering gets beeps until its oldest request has waited the
+        // timeout in play; the bell rings from then on, also after a pause, and the tone
+        // comes back on the same output when it answers.
+        LifeCase{"UnansweredServerRingsTheBellUntilItAnswers",
+                 Status::Open,
+                 {beepHeardAsTone(), kFreeze, beepHeardAsTone(), ticking(kJustBeforeTimeout),
+                  beepHeardAsTone(), ticking(kTimeout - kJustBeforeTimeout), beepHeardAsBell(),
+                  events(100), beepHeardAsBell(), wait(10 * kDelay), beepHeardAsBell(), kAnswer,
+                  events(1), beepHeardAsTone()},
+                 1,
+                 std::string(kGone) + kBack},
+        // The start of a game is a request too.
+        LifeCase{"UnansweredAtTheStartOfAGame",
+                 Status::Open,
+                 {kGameOver, kFreeze, wait(kDelay), kPlay, beepHeardAsTone(), ticking(kTimeout),
+                  beepHeardAsBell(), kAnswer, beepHeardAsTone()},
+                 1,
+                 std::string(kGone) + kBack},
+        // A game stopped itself (SIGSTOP, a machine swapping) finds its request waiting when
+        // it goes on, the answer not read yet: not the server's silence.
+        LifeCase{"GameStoppedWhileItsRequestWaited",
+                 Status::Open,
+                 {kFreeze, beepHeardAsTone(), wait(4 * kTimeout), events(1), beepHeardAsTone(),
+                  kAnswer, ticking(kTimeout), beepHeardAsTone()},
+                 1,
+                 ""},
+        // A stopped server that is then killed is lost: a new output once it is back, and
+        // one line each way.
+        LifeCase{"UnansweredThenGone",
+                 Status::Open,
+                 {kFreeze, beepHeardAsTone(), ticking(kTimeout), beepHeardAsBell(), kLost,
+                  beepHeardAsBell(), wait(kDelay), beepHeardAsBell(), kOpened, beepHeardAsTone()},
+                 2,
+                 std::string(kGone) + kBack}),
     kRowName);
 
 // An output opened while no game runs rests until one starts; one opened during a game plays.
@@ -334,7 +457,7 @@ TEST(NewOutputTest, RestsOrPlaysAsTheGameDoes) {
     std::chrono::steady_clock::time_point now{};
     Beeper beeper(
         [&] {
-            streams.push_back(std::make_shared<FakeStream>(FakeStream{Status::Open}));
+            streams.push_back(newStream(Status::Open, now));
             return std::make_unique<FakeOutput>(streams.back());
         },
         [] {}, [&] { return now; });

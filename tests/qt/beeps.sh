@@ -12,13 +12,22 @@
 #               runs its beeps are tones; the server killed, the bell again; started again,
 #               the tones again; one line on stderr each time the beep leaves its output and
 #               each time it comes back.
-# Every wait is bounded. Usage: beeps.sh ZOVI BELL_LISTENER TONE_ONSETS WORK_DIR load|comes-back
+#   quiet:      over a few seconds of play the game asks the server for little: a stream
+#               started or stopped when a game starts or ends, samples only for a beep (the
+#               calls counted by PULSE_CALLS, a library preloaded into the game).
+#   stopped:    the sound server stopped (SIGSTOP) mid-game: the bell rings in its place, with
+#               one line on stderr; the server let go on (SIGCONT): the tones again, with one
+#               line.
+# Every wait is bounded.
+# Usage: beeps.sh ZOVI BELL_LISTENER TONE_ONSETS WORK_DIR load|comes-back|quiet|stopped
+#                 [PULSE_CALLS]
 set -euo pipefail
 zovi=$1
 bell_listener=$2
 tone_onsets=$3
 work=$4
 mode=$5
+pulse_calls=${6:-}
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -74,12 +83,18 @@ start_xvfb 1280x1024x24
 "$bell_listener" > "$work/bells" 2> "$work/bell_listener.log" &
 started+=($!)
 eventually grep -q '^ready$' "$work/bells" || fail "no bell listener: $(cat "$work/bell_listener.log")"
-if [[ $mode == load ]]; then
+if [[ $mode != comes-back ]]; then
     start_pulseaudio "$pulse"
     start_recording
 fi
 
-"$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
+preload=()
+if [[ $mode == quiet ]]; then
+    [[ -f $pulse_calls ]] || fail "no call counter: '$pulse_calls'"
+    preload=(env "LD_PRELOAD=$pulse_calls" "ZOVI_PULSE_CALLS=$work/calls")
+    : > "$work/calls"
+fi
+"${preload[@]}" "$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
 zovi_pid=$!
 wait_for_window
 xdotool windowfocus --sync "$window"
@@ -130,6 +145,40 @@ zovi: the audio output is back; the beep plays on it again"
         [[ $(cat "$work/zovi.err") == "$expected"$'\n'"$expected" ]] ||
             fail "zovi's stderr is not one line as the beep goes and one as it comes back"
         ;;
-    *) fail "load or comes-back, not $mode" ;;
+    quiet)
+        wait_for tone 1 30 || fail "no tone reached the sink"
+        calls() { grep -c "^$1 " "$work/calls" || true; }
+        tones=$(count tone) corks=$(calls cork) writes=$(calls write)
+        sleep 5
+        tones=$(($(count tone) - tones)) corks=$(($(calls cork) - corks))
+        writes=$(($(calls write) - writes))
+        echo "in 5 s of play: $tones tones, $writes writes, $corks corks"
+        ((tones > 0)) || fail "no tone in 5 s of play"
+        # A write for each beep, which is at least one for each tone heard (a tone cut off
+        # by the next counts once); nothing between beeps.
+        ((writes >= tones)) || fail "$tones tones from $writes writes: the counter misses some"
+        ((writes <= 2 * tones + 2)) || fail "$writes writes for $tones tones: samples between beeps"
+        # Started and stopped as a game starts and ends (a game lasts seconds), and to cut
+        # off a tone still playing: never for every event.
+        ((corks <= writes + 6)) || fail "$corks corks for $writes beeps: the stream is told of every event"
+        [[ ! -s $work/zovi.err ]] || fail "zovi wrote on stderr"
+        ;;
+    stopped)
+        wait_for tone 2 30 || fail "no tone reached the sink"
+        kill -STOP "$pulseaudio_pid"
+        bells=$(count bell)
+        wait_for bell $((bells + 2)) 30 || fail "no bell with the sound server stopped"
+        grep -qx "zovi: no audio output; the beep falls back to the desktop bell" "$work/zovi.err" ||
+            fail "no line on stderr as the beep went to the bell"
+        kill -CONT "$pulseaudio_pid"
+        tones=$(count tone)
+        wait_for tone $((tones + 2)) 30 || fail "no tone once the sound server went on"
+        echo "server stopped: $(($(count bell) - bells)) bells; let go on: $(($(count tone) - tones)) tones"
+        expected="zovi: no audio output; the beep falls back to the desktop bell
+zovi: the audio output is back; the beep plays on it again"
+        [[ $(cat "$work/zovi.err") == "$expected" ]] ||
+            fail "zovi's stderr is not one line as the beep goes and one as it comes back"
+        ;;
+    *) fail "load, comes-back, quiet or stopped, not $mode" ;;
 esac
 echo "PASS"

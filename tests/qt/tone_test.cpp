@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The beep's tone: about 50 ms, faded in and out so it does not click; and what the
-// always-open stream reads: silence, the whole tone after a beep, and the tone from its start
-// again when a beep comes while one still plays.
+// The beep's tone: about 50 ms, faded in and out so it does not click.
 #include "playfield/qt/sound/tone.h"
 
 #include <algorithm>
@@ -51,35 +49,5 @@ TEST_P(ToneTest, IsAShortFadedTone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleRates, ToneTest, ::testing::Values(44100, 48000));
-
-std::vector<Sample> read(playfield::qt::ToneSource& source, std::size_t count) {
-    std::vector<Sample> samples(count, Sample{-1});
-    source.read(samples.data(), count);
-    return samples;
-}
-
-std::vector<Sample> silence(std::size_t count) {
-    return std::vector<Sample>(count, Sample{0});
-}
-
-std::vector<Sample> operator+(std::vector<Sample> a, const std::vector<Sample>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-TEST(ToneSourceTest, PlaysTheToneOncePerBeepAndANewBeepRestartsIt) {
-    const std::vector<Sample> tone{1, 2, 3, 4, 5, 6};
-    playfield::qt::ToneSource source(tone);
-    EXPECT_EQ(read(source, 4), silence(4));
-
-    source.restart();
-    EXPECT_EQ(read(source, 4), std::vector<Sample>(tone.begin(), tone.begin() + 4));
-    source.restart();  // replaces the rest of the tone, nothing queues
-    EXPECT_EQ(read(source, 8), tone + silence(2));
-    EXPECT_EQ(read(source, 3), silence(3));
-    source.restart();
-    source.restart();  // two beeps before a read play one tone
-    EXPECT_EQ(read(source, 8), tone + silence(2));
-}
 
 }  // namespace

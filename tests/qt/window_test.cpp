@@ -404,6 +404,30 @@ TEST_F(WindowTest, RepaintsWhatChangedAndTheScreenShowsTheObjects) {
     }
 }
 
+// A new font (the desktop's, say) lays the caption out anew: the screen shows it where a
+// frame drawn afresh does, and a caption that goes clears all of the larger text.
+TEST_F(WindowTest, CaptionFollowsANewFont) {
+    form.Label1.Caption = "Ball 3";
+    window().syncWithObjects();
+    QTest::qWait(20);
+    QFont larger = window().font();
+    larger.setPointSizeF(larger.pointSizeF() * 3);
+    window().setFont(larger);
+    for (const char* caption : {"Ball 3", ""}) {
+        SCOPED_TRACE(caption);
+        form.Label1.Caption = caption;
+        window().syncWithObjects();
+        QTest::qWait(20);
+        const QImage screen = onScreen();
+        ASSERT_FALSE(screen.isNull());
+        const QImage afresh = frame();
+        EXPECT_EQ(largestDifference(screen.convertToFormat(afresh.format()), afresh,
+                                    [](QPoint) { return false; })
+                      .largest,
+                  0);
+    }
+}
+
 TEST_F(WindowTest, ClickOnPlayStartsAGameAndTheBallIsDrawnWhereItIs) {
     QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(form.cmdNewGame));
     ASSERT_TRUE(playing());

@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The beep module: a playback stream on the sound server (PulseAudio, or PipeWire's pulse
-// layer) through libpulse, loaded by the beeper when it opens the output (beeper.h). The
-// stream is filled on libpulse's own thread whenever the server asks, so a game thread that
-// is late never leaves it dry; a short buffer keeps the time from a bounce to its sound
-// short; between beeps the stream plays silence, so a beep only rewinds the tone.
+// layer) through libpulse, loaded by the beeper when it opens the output (beeper.h).
+//
+// Nothing is written between beeps. While a game runs the stream plays and runs dry between
+// tones, which costs the server no more than a suspended stream and the game nothing. A beep
+// writes the tone where the server reads next; the server, finding the stream no longer dry,
+// rewinds the sink and mixes the tone in from the sample being played, so it starts at once
+// rather than behind what the sink had mixed ahead. A beep that may cut off a tone still
+// playing suspends the stream first, which takes the rest of that tone off the sink, then
+// writes the new one and resumes: that one starts at once too. While no game runs the stream
+// is suspended (corked), once any tone has played. The server hears only of what changes: a
+// game that starts or ends, a beep.
+//
+// The answers tell whether the server still listens: each beep asks it for the stream's
+// timing, and waitingSince() gives when the oldest request still unanswered went out.
 //
 // The module talks to the server itself rather than through Qt Multimedia: Qt 6.4's output
 // is fed by a timer on the GUI thread, which a busy machine delays until the buffer runs dry,
@@ -11,14 +21,18 @@
 // back after the server restarts or appears.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <QGuiApplication>
 
 #include <pulse/pulseaudio.h>
 
+#include "playfield/qt/sound/stream_format.h"
 #include "playfield/qt/sound/tone.h"
 #include "playfield/qt/sound/tone_output.h"
 
@@ -26,18 +40,19 @@ namespace playfield::qt {
 
 namespace {
 
-constexpr pa_usec_t kBufferMicroseconds = 30000;
-constexpr int kSampleRate = 48000;
+constexpr int kSampleRate = kStreamRate;
+static_assert(kStreamChannels == 1, "the tone is one channel");
 static_assert(std::is_same_v<Sample, int16_t>, "the stream's format is S16NE");
+constexpr int64_t kNotWaiting = INT64_MIN;
 
 // All of libpulse's callbacks run on the mainloop's thread with its lock held; the calls
-// from the GUI thread take the lock, and restart() needs none.
+// from the GUI thread take the lock.
 class PulseToneOutput final : public ToneOutput {
 public:
     PulseToneOutput(std::string applicationName, std::string applicationId)
         : applicationName_(std::move(applicationName)),
           applicationId_(std::move(applicationId)),
-          source_(toneSamples(kSampleRate)) {
+          tone_(toneSamples(kSampleRate)) {
         loop_ = pa_threaded_mainloop_new();
         if (loop_ == nullptr) {
             status_ = Status::Lost;
@@ -51,7 +66,7 @@ public:
         }
         // Reading the client's configuration and connecting happen on the mainloop's thread.
         pa_threaded_mainloop_lock(loop_);
-        pa_mainloop_api_once(pa_threaded_mainloop_get_api(loop_), &PulseToneOutput::connect, this);
+        pa_mainloop_api_once(api(), &PulseToneOutput::connect, this);
         pa_threaded_mainloop_unlock(loop_);
     }
 
@@ -61,9 +76,11 @@ public:
         }
         pa_threaded_mainloop_lock(loop_);
         closing_ = true;
+        if (followLater_ != nullptr) {
+            api()->time_free(followLater_);
+        }
         if (stream_ != nullptr) {
             pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_set_write_callback(stream_, nullptr, nullptr);
             pa_stream_disconnect(stream_);
             pa_stream_unref(stream_);
         }
@@ -80,13 +97,31 @@ public:
     PulseToneOutput(const PulseToneOutput&) = delete;
     PulseToneOutput& operator=(const PulseToneOutput&) = delete;
 
-    void restart() override { source_.restart(); }
-    void suspend() override { cork(true); }
-    void resume() override { cork(false); }
+    void restart() override {
+        if (loop_ == nullptr) {
+            return;
+        }
+        pa_threaded_mainloop_lock(loop_);
+        playTone();
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+    void suspend() override { wantPlaying(false); }
+    void resume() override { wantPlaying(true); }
     bool isSuspended() const override { return corked_.load(); }
     Status status() const override { return status_.load(); }
 
+    std::optional<Clock::time_point> waitingSince() const override {
+        const int64_t since = waitingSince_.load();
+        if (since == kNotWaiting) {
+            return std::nullopt;
+        }
+        return Clock::time_point(Clock::duration(since));
+    }
+
 private:
+    pa_mainloop_api* api() const { return pa_threaded_mainloop_get_api(loop_); }
+
     static void connect(pa_mainloop_api* api, void* self) {
         static_cast<PulseToneOutput*>(self)->connectOn(api);
     }
@@ -129,24 +164,27 @@ private:
     }
 
     void openStream() {
-        const pa_sample_spec format{PA_SAMPLE_S16NE, kSampleRate, 1};
+        const pa_sample_spec format{PA_SAMPLE_S16NE, kSampleRate, kStreamChannels};
         stream_ = pa_stream_new(context_, "Beep", &format, nullptr);
         if (stream_ == nullptr) {
             status_ = Status::Lost;
             return;
         }
         pa_stream_set_state_callback(stream_, &PulseToneOutput::streamChanged, this);
-        pa_stream_set_write_callback(stream_, &PulseToneOutput::fill, this);
         pa_buffer_attr buffer;
         buffer.maxlength = static_cast<uint32_t>(-1);
-        buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferMicroseconds, &format));
-        buffer.prebuf = static_cast<uint32_t>(-1);
+        buffer.tlength =
+            static_cast<uint32_t>(pa_usec_to_bytes(kStreamBufferMicroseconds, &format));
+        // A tone, however short, is enough to start the stream again after it ran dry.
+        buffer.prebuf = static_cast<uint32_t>(pa_frame_size(&format));
         buffer.minreq = static_cast<uint32_t>(-1);
         buffer.fragsize = static_cast<uint32_t>(-1);
         auto flags = PA_STREAM_ADJUST_LATENCY;
-        if (corked_) {
+        corkedOnServer_ = !wantPlaying_;
+        if (corkedOnServer_) {
             flags = static_cast<pa_stream_flags_t>(flags | PA_STREAM_START_CORKED);
         }
+        corked_ = corkedOnServer_;
         if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
             status_ = Status::Lost;
         }
@@ -157,7 +195,7 @@ private:
         switch (pa_stream_get_state(stream)) {
             case PA_STREAM_READY:
                 // Suspended or resumed meanwhile: the stream follows the last wish.
-                output.corkNow(output.corked_);
+                output.follow();
                 output.status_ = Status::Open;
                 break;
             case PA_STREAM_FAILED:
@@ -169,67 +207,124 @@ private:
         }
     }
 
-    // The server asks for `bytes` more: the rest of the tone, then silence.
-    static void fill(pa_stream* stream, std::size_t bytes, void* self) {
-        auto& output = *static_cast<PulseToneOutput*>(self);
-        while (bytes >= sizeof(Sample)) {
-            void* data = nullptr;
-            std::size_t size = bytes;
-            if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr ||
-                size < sizeof(Sample)) {
-                return;
-            }
-            size -= size % sizeof(Sample);
-            output.source_.read(static_cast<Sample*>(data), size / sizeof(Sample));
-            if (pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-                return;
-            }
-            bytes -= size;
+    bool ready() const {
+        return stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY;
+    }
+
+    // With the lock held, as every function below.
+    void playTone() {
+        if (!ready()) {
+            return;
+        }
+        const pa_usec_t now = pa_rtclock_now();
+        if (now < toneOverAt_ && !corkedOnServer_) {
+            cork(true);  // takes the rest of the tone still playing off the sink
+        }
+        if (pa_stream_write(stream_, tone_.data(), tone_.size() * sizeof(Sample), nullptr, 0,
+                            PA_SEEK_RELATIVE_ON_READ) < 0) {
+            return;
+        }
+        // Over once it has played, and whatever the sink had mixed ahead of it.
+        toneOverAt_ =
+            now + tone_.size() * PA_USEC_PER_SEC / kSampleRate + kStreamBufferMicroseconds;
+        if (!follow()) {
+            ask(pa_stream_update_timing_info(stream_, &PulseToneOutput::answered, this));
         }
     }
 
-    void cork(bool corked) {
-        corked_ = corked;
+    void wantPlaying(bool playing) {
         if (loop_ == nullptr) {
             return;
         }
         pa_threaded_mainloop_lock(loop_);
-        corkNow(corked);
+        wantPlaying_ = playing;
+        follow();
         pa_threaded_mainloop_unlock(loop_);
     }
 
-    // With the lock held.
-    void corkNow(bool corked) {
-        if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) {
+    // Brings the server in line with what is wanted: the stream playing while a game runs or
+    // a tone plays, else suspended; returns whether it told the server. While no game runs,
+    // it looks again when the tone is over.
+    bool follow() {
+        if (!ready()) {
+            return false;
+        }
+        const bool tonePlays = pa_rtclock_now() < toneOverAt_;
+        if (!wantPlaying_ && tonePlays) {
+            if (followLater_ == nullptr) {
+                followLater_ =
+                    pa_context_rttime_new(context_, toneOverAt_, &PulseToneOutput::followNow, this);
+            } else {
+                pa_context_rttime_restart(context_, followLater_, toneOverAt_);
+            }
+        }
+        const bool corked = !wantPlaying_ && !tonePlays;
+        if (corked == corkedOnServer_) {
+            return false;
+        }
+        cork(corked);
+        return true;
+    }
+
+    static void followNow(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
+                          const timeval* /*when*/, void* self) {
+        static_cast<PulseToneOutput*>(self)->follow();
+    }
+
+    void cork(bool corked) {
+        corkedOnServer_ = corked;
+        corked_ = corked;
+        ask(pa_stream_cork(stream_, corked ? 1 : 0, &PulseToneOutput::answered, this));
+    }
+
+    // A request now waits for the server's answer.
+    void ask(pa_operation* operation) {
+        if (operation == nullptr) {
             return;
         }
-        if (pa_operation* operation = pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr)) {
-            pa_operation_unref(operation);
+        pa_operation_unref(operation);
+        asked_.push_back(Clock::now());
+        waitingSince_ = asked_.front().time_since_epoch().count();
+    }
+
+    // The server answers requests in the order they went out.
+    static void answered(pa_stream* /*stream*/, int /*success*/, void* self) {
+        auto& output = *static_cast<PulseToneOutput*>(self);
+        if (!output.asked_.empty()) {
+            output.asked_.pop_front();
         }
+        output.waitingSince_ =
+            output.asked_.empty() ? kNotWaiting : output.asked_.front().time_since_epoch().count();
     }
 
     const std::string applicationName_;
     const std::string applicationId_;
-    ToneSource source_;
+    const std::vector<Sample> tone_;
     pa_threaded_mainloop* loop_ = nullptr;
     // Under the lock.
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    pa_time_event* followLater_ = nullptr;
     bool closing_ = false;
-    // Opened suspended: the beeper resumes it when a game runs.
+    bool wantPlaying_ = false;    // opened suspended: the beeper resumes it when a game runs
+    bool corkedOnServer_ = true;  // as last told
+    pa_usec_t toneOverAt_ = 0;    // on the monotonic clock, as pa_rtclock_now()
+    std::deque<Clock::time_point> asked_;  // when each request still unanswered went out
+    // Read without the lock.
     std::atomic<bool> corked_{true};
     std::atomic<Status> status_{Status::Opening};
+    std::atomic<int64_t> waitingSince_{kNotWaiting};  // Clock's count, or kNotWaiting
 };
 
 }  // namespace
 
 }  // namespace playfield::qt
 
-extern "C" Q_DECL_EXPORT playfield::qt::ToneOutput* zovi_open_tone_output_2() {
+extern "C" Q_DECL_EXPORT playfield::qt::ToneOutput* zovi_open_tone_output_3() {
     return new playfield::qt::PulseToneOutput(QGuiApplication::applicationName().toStdString(),
                                               QGuiApplication::desktopFileName().toStdString());
 }
 
 // The beeper looks the entry point up by this name, with this type.
-static_assert(std::string_view(playfield::qt::kOpenToneOutputName) == "zovi_open_tone_output_2");
-static_assert(std::is_same_v<decltype(&zovi_open_tone_output_2), playfield::qt::OpenToneOutput>);
+static_assert(std::string_view(playfield::qt::kOpenToneOutputName) == "zovi_open_tone_output_3");
+static_assert(std::is_same_v<decltype(&zovi_open_tone_output_3), playfield::qt::OpenToneOutput>);

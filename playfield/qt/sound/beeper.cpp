@@ -19,9 +19,6 @@ using Status = ToneOutput::Status;
 // What the program says when the beep leaves its audio output.
 constexpr std::string_view kFallback = "the beep falls back to the desktop bell";
 
-// Long enough for the tone and the output's buffer to play out before a suspend.
-constexpr int kSuspendDelayMs = 200;
-
 // Outputs from the module at `path` (the default one where empty), loaded at the first
 // output. The module stays loaded for the rest of the program, as long as the outputs it made.
 Beeper::Opener moduleOpener(QString path) {
@@ -50,11 +47,7 @@ Beeper::Beeper(QString modulePath, std::function<void()> systemBeep)
              &std::chrono::steady_clock::now) {}
 
 Beeper::Beeper(Opener open, std::function<void()> systemBeep, Clock now)
-    : open_(std::move(open)), systemBeep_(std::move(systemBeep)), now_(std::move(now)) {
-    suspendLater_.setSingleShot(true);
-    suspendLater_.setInterval(kSuspendDelayMs);
-    suspendLater_.callOnTimeout([this] { suspend(); });
-}
+    : open_(std::move(open)), systemBeep_(std::move(systemBeep)), now_(std::move(now)) {}
 
 Beeper::~Beeper() = default;
 
@@ -101,37 +94,46 @@ void Beeper::refreshOutput(bool mayRetry) {
     if (noModule_) {
         return;  // the opener has said why
     }
+    lookAtAnswers();
     const Status status = output_ ? output_->status() : Status::Lost;
-    if (status == Status::Lost && !toldGone_) {
+    const bool silent = status == Status::Lost || unanswered();
+    if (silent && !toldGone_) {
         toldGone_ = true;
         writeMessage("no audio output; " + std::string(kFallback));
-    } else if (status == Status::Open && toldGone_) {
+    } else if (status == Status::Open && !silent && toldGone_) {
         toldGone_ = false;
         writeMessage("the audio output is back; the beep plays on it again");
     }
 }
 
+void Beeper::lookAtAnswers() {
+    const auto now = now_();
+    const auto since =
+        output_ && output_->status() == Status::Open ? output_->waitingSince() : std::nullopt;
+    if (!since) {
+        seenWaiting_ = {};
+    } else if (since != waitedFor_) {
+        // A request that went out long before this look may have been answered unread.
+        seenWaiting_ = now - *since <= kEventGap ? now - *since : decltype(seenWaiting_){};
+    } else if (now - lastLook_ <= kEventGap) {
+        seenWaiting_ += now - lastLook_;
+    }
+    waitedFor_ = since;
+    lastLook_ = now;
+}
+
+bool Beeper::unanswered() const {
+    return output_ && output_->status() == Status::Open && seenWaiting_ >= kAnswerTimeout;
+}
+
 void Beeper::setGameRunning(bool running) {
-    gameRunning_ = running;
+    if (running != gameRunning_) {
+        gameRunning_ = running;
+        if (output_) {
+            running ? output_->resume() : output_->suspend();
+        }
+    }
     refreshOutput(running);
-    if (running) {
-        suspendLater_.stop();
-        resume();
-    } else if (state() == State::Playing && !suspendLater_.isActive()) {
-        suspendLater_.start();
-    }
-}
-
-void Beeper::suspend() {
-    if (output_ && !gameRunning_) {
-        output_->suspend();
-    }
-}
-
-void Beeper::resume() {
-    if (output_) {
-        output_->resume();
-    }
 }
 
 Beeper::State Beeper::state() const {
@@ -149,6 +151,9 @@ Beeper::State Beeper::state() const {
         case Status::Open:
             break;
     }
+    if (unanswered()) {
+        return State::Unanswered;
+    }
     return output_->isSuspended() ? State::Suspended : State::Playing;
 }
 
@@ -165,13 +170,10 @@ void Beeper::beep() {
         case State::NotOpen:
         case State::Opening:
         case State::NoOutput:
+        case State::Unanswered:
             systemBeep_();
             return;
         case State::Suspended:
-            output_->restart();
-            resume();
-            setGameRunning(gameRunning_);
-            return;
         case State::Playing:
             output_->restart();
             return;

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The beep: a short tone on the default sound server. The output is opened once, after the
-// window's first frame, and plays silence between beeps while a game runs, so a beep only
-// rewinds the tone and never waits on the audio system; a new beep cuts off one still
-// playing. While no game runs the output is suspended, so an idle game costs nothing. Before
-// the output is open, and while there is none (no sound server, the stream refused or lost
-// with the server), the system's beep stands in; the output is then opened again at a beep or
-// at the start of a game, at most once a second, so the sound comes back by itself when the
-// server does. One line on standard error says when the beep goes to the system's, and one
-// when the tone is back.
+// window's first frame; it is ready to play at once while a game runs and plays nothing
+// between beeps, and a new beep cuts off one still playing. While no game runs the output is
+// suspended, so an idle game costs nothing; the output hears only of a game that starts or
+// ends, not of every event. Before the output is open, and while there is none (no sound
+// server, the stream refused or lost with the server), the system's beep stands in; the
+// output is then opened again at a beep or at the start of a game, at most once a second, so
+// the sound comes back by itself when the server does. A server that has stopped answering,
+// though still connected, gets no beeps either until it answers again. One line on standard
+// error says when the beep goes to the system's, and one when the tone is back.
 //
 // The audio code is a module of its own (tone_output.h), loaded when the output is first
 // opened: the audio libraries cost nothing before the first frame. Where the module cannot be
@@ -17,9 +18,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
-#include <QTimer>
 
 #include "playfield/qt/sound/tone_output.h"
 
@@ -28,11 +29,12 @@ namespace playfield::qt {
 class Beeper {
 public:
     enum class State {
-        NotOpen,    // open() not called yet: the system's beep stands in
-        Opening,    // connecting to the sound server: the system's beep stands in
-        NoOutput,   // no module, no sound server, or the stream lost: the system's beep
-        Suspended,  // open, and silent at no cost
-        Playing,    // open and reading the tone or silence
+        NotOpen,     // open() not called yet: the system's beep stands in
+        Opening,     // connecting to the sound server: the system's beep stands in
+        NoOutput,    // no module, no sound server, or the stream lost: the system's beep
+        Unanswered,  // open, but the server has stopped answering: the system's beep stands in
+        Suspended,   // open, and silent at no cost
+        Playing,     // open, and ready to play the tone at once
     };
 
     // A new output, opening; nullptr where none can ever be made (no usable module).
@@ -42,6 +44,14 @@ public:
     // After a failed or lost output, the next one is opened no sooner than this after the
     // last try: a server that is away costs a try a second, and only while beeps come.
     static constexpr std::chrono::milliseconds kRetryDelay{1000};
+    // A request the server has left unanswered this long, while the beeper was told of the
+    // game's events, means it has stopped (frozen, or its machine too busy to play anything in
+    // time): beeps go to the system's until it answers.
+    static constexpr std::chrono::milliseconds kAnswerTimeout{500};
+    // Events come this close together in a game; a longer gap between two is the game's own
+    // (its process stopped, or no game running), in which the server may well have answered
+    // unread, and does not count towards the timeout.
+    static constexpr std::chrono::milliseconds kEventGap{100};
 
     // Opens nothing: loading the module and starting a stream take milliseconds.
     Beeper();
@@ -60,8 +70,9 @@ public:
     // Opens the output; only the first call does anything.
     void open();
 
-    // Whether a game runs. The output plays at once when one starts; when none runs it is
-    // suspended, after a moment, so that a beep of the last tick is still heard whole.
+    // Whether a game runs; the runtime says so after every event. The output is told only
+    // when that changes: it plays at once when a game starts, and is suspended when none runs,
+    // once a beep of the last tick has played whole.
     void setGameRunning(bool running);
 
     // Starts the tone and returns at once.
@@ -76,8 +87,10 @@ private:
     // says on standard error when the beep leaves its output or comes back to it.
     void refreshOutput(bool mayRetry);
     void openOutput();
-    void suspend();
-    void resume();
+    // Adds the time since the last look to how long the oldest request has waited.
+    void lookAtAnswers();
+    // Whether the open output has left a request unanswered for kAnswerTimeout.
+    bool unanswered() const;
 
     Opener open_;
     std::function<void()> systemBeep_;
@@ -88,7 +101,10 @@ private:
     bool toldGone_ = false;  // the line that the system's beep stands in is written
     std::unique_ptr<ToneOutput> output_;
     std::chrono::steady_clock::time_point lastTry_;
-    QTimer suspendLater_;
+    // The oldest request waiting as last looked at, and how long it has been seen waiting.
+    std::optional<std::chrono::steady_clock::time_point> waitedFor_;
+    std::chrono::steady_clock::duration seenWaiting_{};
+    std::chrono::steady_clock::time_point lastLook_;
 };
 
 }  // namespace playfield::qt

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 #include "playfield/tone.h"
 
@@ -33,19 +32,6 @@ std::vector<Sample> toneSamples(int sampleRate) {
             static_cast<Sample>(std::lround(32767.0 * kLoudness * envelope * std::sin(phase))));
     }
     return out;
-}
-
-ToneSource::ToneSource(std::vector<Sample> tone)
-    : tone_(std::move(tone)), position_(tone_.size()) {}
-
-void ToneSource::read(Sample* samples, std::size_t count) {
-    if (restart_.exchange(false, std::memory_order_acquire)) {
-        position_ = 0;
-    }
-    const std::size_t fromTone = std::min(tone_.size() - position_, count);
-    std::copy_n(tone_.begin() + static_cast<std::ptrdiff_t>(position_), fromTone, samples);
-    position_ += fromTone;
-    std::fill(samples + fromTone, samples + count, Sample{0});
 }
 
 }  // namespace playfield::qt

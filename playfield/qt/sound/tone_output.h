@@ -6,34 +6,42 @@
 // used.
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 namespace playfield::qt {
 
-// A stream to the sound server playing silence, with the beep's tone ready in it. It connects
-// and plays on a thread of its own: none of its calls waits for the server.
+// A stream to the sound server that plays the beep's tone when asked and nothing between
+// tones. It connects and plays on a thread of its own: none of its calls waits for the server.
 class ToneOutput {
 public:
     enum class Status {
         Opening,  // connecting to the server: nothing plays yet
-        Open,     // playing, or suspended; a moment when the process was late to fill the
-                  // buffer leaves it open
+        Open,     // playing, or suspended; a stream left with nothing to play stays open
         Lost,     // refused, or gone with the server: it plays nothing more
     };
+    using Clock = std::chrono::steady_clock;
 
     virtual ~ToneOutput() = default;
 
-    // Plays the tone from its first sample, replacing any rest of it still to play.
+    // Plays the tone from its first sample at once, cutting off any rest of it still to play;
+    // also while suspended, which it is again once the tone has played.
     virtual void restart() = 0;
-    // A suspended output reads nothing and costs nothing until resumed; either may be asked
-    // for while it is opening.
+    // A suspended output costs the server nothing; a resumed one is ready to play at once.
+    // Either may be asked for while it is opening; the server hears of a change only.
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // Whether the server was last told to suspend the stream.
     virtual bool isSuspended() const = 0;
     virtual Status status() const = 0;
+    // Since when the oldest request to the server has waited for its answer; empty when none
+    // waits. A server that answers nothing for long has stopped, though still connected.
+    virtual std::optional<Clock::time_point> waitingSince() const = 0;
 };
 
 // The module's one entry point: starts opening a stream on the default sound server; the
 // caller owns the output. Called on the GUI thread, with a QGuiApplication.
 using OpenToneOutput = ToneOutput* (*)();
-inline constexpr char kOpenToneOutputName[] = "zovi_open_tone_output_2";
+inline constexpr char kOpenToneOutputName[] = "zovi_open_tone_output_3";
 
 }  // namespace playfield::qt

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// The beep's stream on the sound server: its samples and the buffer it asks for. The beep
+// module opens its stream with them; the window benchmark's reference opens one like it and
+// keeps it corked, so that the two ask the same of the server.
+#pragma once
+
+#include <cstdint>
+
+namespace playfield::qt {
+
+inline constexpr int kStreamRate = 48000;  // samples a second
+inline constexpr int kStreamChannels = 1;
+// The server's buffer for the stream (its target length): the server mixes about half of it
+// ahead into the sink, so it sets how often the sink wakes while the stream is connected.
+inline constexpr uint64_t kStreamBufferMicroseconds = 30000;
+
+}  // namespace playfield::qt

@@ -152,6 +152,8 @@ struct FakeStream {
     bool closed = false;
     bool answering = true;
     std::optional<TimePoint> waitingSince;
+    int cues = 0;    // the audio cues played on it
+    int guides = 0;  // and the guide tone's updates
 
     void ask() {
         if (!answering && !waitingSince) {
@@ -178,6 +180,11 @@ public:
         ++stream_->tones;
         stream_->ask();
     }
+    void playCue(const playfield::cues::CueEvent& /*event*/) override {
+        ++stream_->cues;
+        stream_->ask();
+    }
+    void setGuide(const playfield::cues::Guide& /*guide*/) override { ++stream_->guides; }
     void suspend() override {
         stream_->suspended = true;
         ++stream_->suspends;

@@ -86,6 +86,8 @@ public:
         pa_threaded_mainloop_unlock(loop_);
     }
 
+    void playCue(const cues::CueEvent& /*event*/) override {}
+    void setGuide(const cues::Guide& /*guide*/) override {}
     void suspend() override { wantPlaying(false); }
     void resume() override { wantPlaying(true); }
     bool isSuspended() const override { return corked_.load(); }
@@ -264,11 +266,11 @@ private:
 
 }  // namespace playfield::qt
 
-extern "C" Q_DECL_EXPORT playfield::qt::ToneOutput* zovi_open_tone_output_3() {
+extern "C" Q_DECL_EXPORT playfield::qt::ToneOutput* zovi_open_tone_output_4() {
     return new playfield::qt::PulseToneOutput(QGuiApplication::applicationName().toStdString(),
                                               QGuiApplication::desktopFileName().toStdString());
 }
 
 // The beeper looks the entry point up by this name, with this type.
-static_assert(std::string_view(playfield::qt::kOpenToneOutputName) == "zovi_open_tone_output_3");
-static_assert(std::is_same_v<decltype(&zovi_open_tone_output_3), playfield::qt::OpenToneOutput>);
+static_assert(std::string_view(playfield::qt::kOpenToneOutputName) == "zovi_open_tone_output_4");
+static_assert(std::is_same_v<decltype(&zovi_open_tone_output_4), playfield::qt::OpenToneOutput>);

@@ -25,7 +25,8 @@ bool isShown(const Label& label);
 
 // Play's and Exit's short descriptions of what they do.
 inline constexpr std::string_view kPlayDescription =
-    "Starts a game of three balls. During the game, Up and Down move your paddle, the left one.";
+    "Starts a game of three balls. During the game, Up and Down move your paddle, the left one. "
+    "Between games, C turns the audio cues for playing by ear on or off.";
 inline constexpr std::string_view kExitDescription = "Ends the program.";
 
 inline constexpr std::size_t kLabelCount = [] {

@@ -33,6 +33,10 @@ constexpr std::string_view kUsage =
     "Closing the window ends zovi, as Exit does.\n"
     "\n"
     "Options:\n"
+    "  --audio-cues     play by ear: a soft tone follows the ball, panned with it,\n"
+    "                   higher while it is above your paddle and lower below; each\n"
+    "                   hit, bounce and lost ball has a sound of its own. Between\n"
+    "                   games, C turns this on or off.\n"
     "  -h, --help       show this help and exit\n"
     "  -v, --version    show the version and exit\n"
     "Qt's own options, such as -platform NAME or -display DISPLAY, go to Qt.\n"
@@ -91,11 +95,16 @@ int answer(std::string_view text) {
 
 }  // namespace
 
-std::optional<int> answerCommandLine(int argc, char** argv) {
+CommandLine readCommandLine(int argc, char** argv) {
     bool help = false;
     bool version = false;
+    CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--audio-cues") {
+            line.audioCues = true;
+            continue;
+        }
         if (argument == "-h" || argument == "--help") {
             help = true;
             continue;
@@ -105,27 +114,26 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
             continue;
         }
         if (!argument.starts_with('-') || argument == "-" || argument == "--") {
-            return badUsage("unexpected argument", argument);
+            return {badUsage("unexpected argument", argument)};
         }
         std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
         if (isOneOf(name, kQtFlags) || startsWithOneOf(name, kQtOptionsWithEquals)) {
             continue;
         }
         if (!isOneOf(name, kQtOptionsWithValue)) {
-            return badUsage("unknown option", argument);
+            return {badUsage("unknown option", argument)};
         }
         if (i + 1 == argc) {
-            return badUsage("missing value for", argument);
+            return {badUsage("missing value for", argument)};
         }
         ++i;
     }
     if (help) {
-        return answer(kUsage);
+        line.answered = answer(kUsage);
+    } else if (version) {
+        line.answered = answer("zovi " ZOVI_VERSION "\n");
     }
-    if (version) {
-        return answer("zovi " ZOVI_VERSION "\n");
-    }
-    return std::nullopt;
+    return line;
 }
 
 }  // namespace app

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The zovi executable: reads its command line, then runs the game (run_game.h) until Exit, a
-// closed window or a run-time error ends the program.
+// The zovi executable: reads its command line, then runs the game (run_game.h), in the
+// audio-cue mode where asked for, until Exit, a closed window or a run-time error ends the
+// program.
 #include <optional>
 
 #include "app/command_line.h"
 #include "app/run_game.h"
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> answered = app::answerCommandLine(argc, argv)) {
-        return *answered;  // --help, --version or a wrong argument: no window
+    const app::CommandLine line = app::readCommandLine(argc, argv);
+    if (line.answered) {
+        return *line.answered;  // --help, --version or a wrong argument: no window
     }
-    app::runGame(argc, argv);
+    const bool audioCues = line.audioCues;
+    app::runGame(argc, argv,
+                 [audioCues](QApplication& /*application*/, playfield::qt::QtRuntime& runtime,
+                             game::Form1& /*form*/) { runtime.setAudioCues(audioCues); });
 }

@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Run when installing (install(SCRIPT) in packaging/CMakeLists.txt, which sets ZOVI_DESKTOP_*):
-# installs the desktop entry with its Exec naming the binary by its full path under the prefix
-# being installed to. A launcher then starts the game where that folder is not on PATH, as
-# /usr/games is not on every PATH (root's, some session managers').
+# installs the desktop entry with its Exec lines (the entry's and its action's) naming the
+# binary by its full path under the prefix being installed to. A launcher then starts the game
+# where that folder is not on PATH, as /usr/games is not on every PATH (root's, some session
+# managers').
 file(READ ${ZOVI_DESKTOP_SOURCE} entry)
 set(exec "${CMAKE_INSTALL_PREFIX}/${ZOVI_BINDIR}/zovi")
-string(REGEX REPLACE "\nExec=zovi\n" "\nExec=${exec}\n" installed "${entry}")
+string(REGEX REPLACE "\nExec=zovi([ \n])" "\nExec=${exec}\\1" installed "${entry}")
 if(installed STREQUAL entry)
     message(FATAL_ERROR "${ZOVI_DESKTOP_SOURCE} has no line Exec=zovi to name the binary in")
 endif()

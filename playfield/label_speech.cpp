@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "playfield/label_speech.h"
 
+#include <utility>
+
 namespace playfield {
 
 namespace {
@@ -43,9 +45,19 @@ LabelSpeech::Change LabelSpeech::labelChanged(std::size_t row, const Label& labe
     return change;
 }
 
+void LabelSpeech::say(std::string_view words, bool listening) {
+    if (!listening || words.empty()) {
+        return;
+    }
+    if (!said_.empty()) {
+        said_ += ", ";
+    }
+    said_ += words;
+}
+
 std::optional<std::string> LabelSpeech::announce() {
-    std::string text;
-    bool any = false;
+    std::string text = std::exchange(said_, {});
+    bool any = !text.empty();
     for (const std::size_t row : kLabelRows) {
         if (!toAnnounce_[row]) {
             continue;

@@ -25,7 +25,8 @@ bool isShown(const Label& label);
 
 // Play's and Exit's short descriptions of what they do.
 inline constexpr std::string_view kPlayDescription =
-    "Starts a game of three balls. During the game, Up and Down move your paddle, the left one.";
+    "Starts a game of three balls. During the game, Up and Down move your paddle, the left one. "
+    "Between games, C turns the audio cues for playing by ear on or off.";
 inline constexpr std::string_view kExitDescription = "Ends the program.";
 
 inline constexpr std::size_t kLabelCount = [] {
@@ -74,8 +75,13 @@ public:
     // of a label that came up or changed its text is kept for announce(); before that
     // nothing is kept, so the laid-out state that start-up changes is never heard.
     Change labelChanged(std::size_t row, const Label& label, bool listening);
-    // What labelChanged kept since the last call, in the field's reading order, as one
-    // announcement joined by ", ", which becomes announcement(); empty when nothing was kept.
+    // Words of the view's own for the next announcement, ahead of the labels' texts (the
+    // audio cues' "You lost the ball", "Audio cues on"). Said only while listening, as the
+    // labels' texts are kept.
+    void say(std::string_view words, bool listening);
+    // What say() and labelChanged kept since the last call, the words first and the labels in
+    // the field's reading order, as one announcement joined by ", ", which becomes
+    // announcement(); empty when nothing was kept.
     std::optional<std::string> announce();
 
     const Told& told(std::size_t row) const { return told_[row]; }
@@ -85,6 +91,7 @@ public:
 private:
     std::array<Told, kLayout.size()> told_{};
     std::array<bool, kLayout.size()> toAnnounce_{};
+    std::string said_;  // say()'s words since the last announcement
     std::string announcement_;
 };
 

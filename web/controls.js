@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The player's ways into the game on the page, as on the desktop: Play and Exit as real
 // buttons, Tab and Shift+Tab between them, Enter and Space pressing the one that has the
-// keyboard; the keys to the game while no shown button has it, auto-repeat included; and on
-// a touch screen, holding the upper or lower half of the field as Up or Down held (anywhere
-// on the page above or below its middle: on a phone held upright the field is a band across
-// the screen, and a thumb rests wherever it likes). The game's module decides what each does;
-// this only passes them on.
+// keyboard, any other key on them to the module between games (C turns the audio cues on or
+// off); the keys to the game while no shown button has it, auto-repeat included; and on a
+// touch screen, holding the upper or lower half of the field as Up or Down held (anywhere on
+// the page above or below its middle: on a phone held upright the field is a band across the
+// screen, and a thumb rests wherever it likes). The game's module decides what each does; this
+// only passes them on.
 
 const kArrows = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
 const kKeypad = 3; // KeyboardEvent.DOM_KEY_LOCATION_NUMPAD
@@ -15,11 +16,11 @@ function shiftBits(event) {
 }
 
 export class Controls {
-  constructor(module, field, buttons, onPlay) {
+  constructor(module, field, buttons, onGesture) {
     this.module = module;
     this.field = field;
     this.buttons = buttons; // in tab order
-    this.onPlay = onPlay;
+    this.onGesture = onGesture; // Play, or the audio cues turned on or off
     this.stopped = false;
     this.touches = new Map(); // pointer -> the arrow it holds
     this.touchArea = document.body;
@@ -38,7 +39,7 @@ export class Controls {
     for (const button of this.buttons) {
       button.addEventListener('click', () => {
         if (button.dataset.play) {
-          this.onPlay();
+          this.onGesture();
         }
         this.send(() => this.module._zovi_click(button.dataset.play ? 1 : 0));
       });
@@ -102,6 +103,8 @@ export class Controls {
         const next = shown[(at + (event.shiftKey ? shown.length - 1 : 1)) % shown.length];
         event.preventDefault();
         next.focus();
+      } else if (down && !event.repeat) {
+        this.keyOnButton(event);
       }
       return;
     }
@@ -115,6 +118,18 @@ export class Controls {
     this.send(() => {
       this.module.stringToUTF8(name, this.keyName, 64);
       this.module._zovi_key(down ? 1 : 0, this.keyName, keypad ? 1 : 0, shift);
+    });
+  }
+
+  keyOnButton(event) {
+    this.send(() => {
+      this.module.stringToUTF8(event.key, this.keyName, 64);
+      const toggled = this.module._zovi_key_on_button(this.keyName,
+                                                      event.location === kKeypad ? 1 : 0,
+                                                      shiftBits(event));
+      if (toggled) {
+        this.onGesture();
+      }
     });
   }
 

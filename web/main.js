@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's start: loads the game's module, gives it the page it renders to (the field's
-// view, the buttons and keys, the sound, the timer, what a screen reader hears), and starts
-// the game. The module decides; this script and its helpers only render and pass on.
+// view, the buttons and keys, the sound and the audio cues, the timer, what a screen reader
+// hears), and starts the game. The module decides; this script and its helpers only render and pass on.
 import createZovi from './zovi.js';
 import {Controls} from './controls.js';
 import {FieldView} from './field_view.js';
@@ -32,6 +32,7 @@ async function start() {
   let view = null;
   let controls = null;
   let sounds = null;
+  let cueSound = null;
   let timer = 0;
   let announced = null;
   const randomBits = new Uint32Array(1);
@@ -65,6 +66,9 @@ async function start() {
     },
     stopTimer: () => clearTimeout(timer),
     beep: () => sounds.play('beep'),
+    // The audio cues' script comes when they are first turned on; nothing plays before it.
+    playCue: (kind, pan, pitchRatio) => cueSound?.play(kind, pan, pitchRatio),
+    setGuide: (sounding, pan, hz) => cueSound?.setGuide(sounding, pan, hz),
     ended: () => {
       controls.stopped = true;
       element('game').hidden = true;
@@ -109,7 +113,15 @@ async function start() {
     return button;
   });
   sounds = new Sounds(facts.tone);
-  controls = new Controls(module, field, buttons, () => sounds.open());
+  // Play, or C turning the audio cues on or off: a gesture, after which the page may sound.
+  controls = new Controls(module, field, buttons, () => {
+    sounds.open();
+    if (module._zovi_audio_cues() && !cueSound) {
+      import('./cue_sound.js').then(({CueSound}) => {
+        cueSound ??= new CueSound(sounds, facts.cues);
+      }).catch(() => {});
+    }
+  });
   controls.listen();
   window.addEventListener('resize', () => view.fit());
   view.onFirstFrame = () => {

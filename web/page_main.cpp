@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "game/form1.h"
+#include "playfield/cues/cue_sounds.h"
 #include "playfield/label_speech.h"
 #include "playfield/layout.h"
 #include "playfield/tick_schedule.h"
@@ -33,6 +34,10 @@ EM_JS(void, pageAnnounce, (const char* text, int length),
 EM_JS(void, pageArmTimer, (int delayMs), { Module.page.armTimer(delayMs); });
 EM_JS(void, pageStopTimer, (), { Module.page.stopTimer(); });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
+EM_JS(void, pagePlayCue, (int kind, double pan, double pitchRatio),
+      { Module.page.playCue(kind, pan, pitchRatio); });
+EM_JS(void, pageSetGuide, (int sounding, double pan, double hz),
+      { Module.page.setGuide(!!sounding, pan, hz); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 EM_JS(void, pageFailed, (const char* text, int length),
       { Module.page.failed(UTF8ToString(text, length)); });
@@ -57,6 +62,14 @@ public:
     void armTimer(int delayMs) override { pageArmTimer(delayMs); }
     void stopTimer() override { pageStopTimer(); }
     void beep() override { pageBeep(); }
+    void playCue(const playfield::cues::CueEvent& event) override {
+        pagePlayCue(static_cast<int>(event.kind), static_cast<double>(event.pan),
+                    static_cast<double>(event.pitchRatio));
+    }
+    void setGuide(const playfield::cues::Guide& guide) override {
+        pageSetGuide(guide.sounding ? 1 : 0, static_cast<double>(guide.pan),
+                     static_cast<double>(guide.frequencyHz));
+    }
     void ended() override { pageEnded(); }
     void failed(std::string_view text) override {
         pageFailed(text.data(), static_cast<int>(text.size()));
@@ -151,7 +164,49 @@ std::string factsText() {
     appendNumber(out, playfield::kBeepTone.fadeSeconds);
     out += ",\"loudness\":";
     appendNumber(out, playfield::kBeepTone.loudness);
-    out += "},\"descriptions\":{\"cmdNewGame\":";
+    // The audio cues: the sounds (in the order of their kinds) and the guide tone the page
+    // builds from WebAudio's oscillators, and the loudest the mix may be.
+    using namespace playfield::cues;
+    out += "},\"cues\":{\"loudest\":";
+    appendNumber(out, static_cast<double>(kLoudestCueGain));
+    out += ",\"guideGain\":";
+    appendNumber(out, static_cast<double>(kGuideGain));
+    out += ",\"guideGlideSeconds\":";
+    appendNumber(out, static_cast<double>(kGuideGlideSeconds));
+    out += ",\"guideFadeSeconds\":";
+    appendNumber(out, static_cast<double>(kGuideFadeSeconds));
+    out += ",\"guideTimbre\":[";
+    for (std::size_t k = 0; k < kGuideTimbre.size(); ++k) {
+        out += k == 0 ? "" : ",";
+        appendNumber(out, static_cast<double>(kGuideTimbre[k]));
+    }
+    out += "],\"sounds\":[";
+    for (std::size_t i = 0; i < kCueSounds.size(); ++i) {
+        const CueSound& sound = kCueSounds[i];
+        out += i == 0 ? "{\"timbre\":[" : ",{\"timbre\":[";
+        for (std::size_t k = 0; k < sound.timbre.size(); ++k) {
+            out += k == 0 ? "" : ",";
+            appendNumber(out, static_cast<double>(sound.timbre[k]));
+        }
+        out += "],\"pitch\":[";
+        for (std::size_t p = 0; p < sound.pitchPoints; ++p) {
+            out += p == 0 ? "[" : ",[";
+            appendNumber(out, static_cast<double>(sound.pitch[p].seconds));
+            out += ',';
+            appendNumber(out, static_cast<double>(sound.pitch[p].hz));
+            out += sound.pitch[p].glide ? ",true]" : ",false]";
+        }
+        out += "],\"gain\":[";
+        for (std::size_t g = 0; g < sound.gainPoints; ++g) {
+            out += g == 0 ? "[" : ",[";
+            appendNumber(out, static_cast<double>(sound.gain[g].seconds));
+            out += ',';
+            appendNumber(out, static_cast<double>(sound.gain[g].gain));
+            out += ']';
+        }
+        out += "]}";
+    }
+    out += "]},\"descriptions\":{\"cmdNewGame\":";
     appendString(out, playfield::kPlayDescription);
     out += ",\"cmdExit\":";
     appendString(out, playfield::kExitDescription);
@@ -229,6 +284,16 @@ EMSCRIPTEN_KEEPALIVE void zovi_key(int down, const char* key, int keypad, int sh
     } else {
         theGame().runtime.keyUp(key, keypad != 0, shiftBits);
     }
+}
+
+// A key on a focused button, between games: 1 when it turned the audio cues on or off.
+EMSCRIPTEN_KEEPALIVE int zovi_key_on_button(const char* key, int keypad, int shift) {
+    return theGame().runtime.keyOnButton(key, keypad != 0, static_cast<int16_t>(shift)) ? 1 : 0;
+}
+
+// 1 while the audio cues are on.
+EMSCRIPTEN_KEEPALIVE int zovi_audio_cues() {
+    return theGame().runtime.audioCues() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void zovi_release_keys() {

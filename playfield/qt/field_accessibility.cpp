@@ -225,6 +225,10 @@ void LabelSpeech::labelChanged(QWidget& window, std::size_t row, const Label& la
     }
 }
 
+void LabelSpeech::say(QWidget& window, std::string_view words) {
+    speech_.say(words, window.isVisible() && QAccessible::isActive());
+}
+
 void LabelSpeech::announce(QWidget& window) {
     const std::optional<std::string> text = speech_.announce();
     if (!text) {

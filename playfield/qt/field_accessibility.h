@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include <QString>
 
@@ -38,8 +39,11 @@ public:
     // for announce(). Nothing is sent before the window is first shown, so the laid-out
     // state that start-up changes is never heard.
     void labelChanged(QWidget& window, std::size_t row, const Label& label);
-    // Announces what labelChanged kept since the last call, in the field's reading order, as
-    // one notification.
+    // Words of the view's own (the audio cues'), kept for announce() ahead of the labels, also
+    // only while a screen reader listens and the window is shown.
+    void say(QWidget& window, std::string_view words);
+    // Announces what say() and labelChanged kept since the last call, the words first and
+    // the labels in the field's reading order, as one notification.
     void announce(QWidget& window);
 
     // The last announcement; empty before the first, while the notification is not shown.

@@ -133,7 +133,6 @@ void FieldWindow::followTabOrder() {
 }
 
 void FieldWindow::syncWithObjects() {
-    bool labelDrawnAnew = false;
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         const LayoutRow& row = kLayout[i];
         const VisualObject* object = nullptr;
@@ -163,13 +162,10 @@ void FieldWindow::syncWithObjects() {
         drawn.area = area;
         if (label != nullptr) {
             speech_.labelChanged(*this, i, *label);
-            labelDrawnAnew = true;
         }
     }
     // What came up on the field is spoken before the buttons come back and take the focus.
-    if (labelDrawnAnew) {
-        speech_.announce(*this);
-    }
+    speech_.announce(*this);
     syncButton(exitButton_, form_.cmdExit);
     syncButton(playButton_, form_.cmdNewGame);
     if (!buttonHoldsFocus()) {
@@ -297,15 +293,19 @@ bool FieldWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // A key reaches the game only while no shown button holds the focus. A focused button
-// passes on the keys it does not use (letters, Escape, ...); they stop here.
+// passes on the keys it does not use (letters, Escape, ...); they stop here, told as keys on
+// the button.
 void FieldWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (buttonHoldsFocus()) {
-        return;
-    }
     const int16_t keyCode =
         virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
     const int16_t shift = shiftBits(event->modifiers());
+    if (buttonHoldsFocus()) {
+        if (!event->isAutoRepeat()) {
+            emit keyOnButton(keyCode, shift);
+        }
+        return;
+    }
     if (std::none_of(heldKeys_.begin(), heldKeys_.end(),
                      [&](const HeldKey& held) { return held.keyCode == keyCode; })) {
         heldKeys_.push_back({keyCode, shift});

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QPushButton>
@@ -43,10 +44,15 @@ public:
     // went or changed its caption. A screen reader hears of each label drawn anew, and what
     // came up on the field is announced before the buttons come back.
     void syncWithObjects();
+    // Words for a screen reader ahead of the labels, at the next syncWithObjects().
+    void say(std::string_view words) { speech_.say(*this, words); }
 
 signals:
     void keyDown(int16_t keyCode, int16_t shift);
     void keyUp(int16_t keyCode, int16_t shift);
+    // A key pressed on a shown button that holds the focus, which the game does not get (not
+    // a key's auto-repeat): the audio cues' key between games.
+    void keyOnButton(int16_t keyCode, int16_t shift);
     void closeRequested();
     // Once, at the end of the window's first paint.
     void firstFramePainted();

@@ -53,6 +53,8 @@ void QtRuntime::attach(Form& form) {
     connect(window_.get(), &FieldWindow::keyUp, this, [this](int16_t keyCode, int16_t shift) {
         afterEvent(dispatcher_.keyUp(keyCode, shift));
     });
+    connect(window_.get(), &FieldWindow::keyOnButton, this,
+            [this](int16_t keyCode, int16_t shift) { keyOnButton(keyCode, shift); });
     // Loading the audio code and looking up the audio output take milliseconds, so they wait
     // until the first frame is on the screen. A beep needs a tick, which needs Play: that
     // comes later, and opens the output itself should no frame have been painted.
@@ -90,7 +92,10 @@ void QtRuntime::afterEvent(Dispatcher::Delivery delivery) {
     if (delivery == Dispatcher::Delivery::Dropped || hasEnded()) {
         return;
     }
-    // The view pulls: the widgets and the timer follow the objects as the handler left them.
+    // The view pulls: the widgets, the timer and the sound follow the objects as the handler
+    // left them. In their mode, who lost a ball is said ahead of the ball's number.
+    const cues::AudioCues::Heard heard = audioCues_.afterHandler(*form_);
+    window_->say(heard.words);
     window_->syncWithObjects();
     timer_->setInterval(form_->Timer1.Interval);
     const bool running = form_->Timer1.Interval != 0;
@@ -98,6 +103,27 @@ void QtRuntime::afterEvent(Dispatcher::Delivery delivery) {
         openAudio();
     }
     beeper_->setGameRunning(running);
+    if (audioCues_.on()) {
+        beeper_->cues(heard.cues);
+    }
+}
+
+void QtRuntime::setAudioCues(bool on) {
+    audioCues_ = cues::AudioCues(on);
+    beeper_->setSound(on ? Beeper::Sound::Cues : Beeper::Sound::Beep);
+}
+
+void QtRuntime::keyOnButton(int16_t keyCode, int16_t shift) {
+    if (hasEnded() || form_ == nullptr) {
+        return;
+    }
+    const std::optional<std::string_view> words = audioCues_.keyPressed(*form_, keyCode, shift);
+    if (!words) {
+        return;
+    }
+    beeper_->setSound(audioCues_.on() ? Beeper::Sound::Cues : Beeper::Sound::Beep);
+    window_->say(*words);
+    window_->syncWithObjects();
 }
 
 void QtRuntime::openAudio() {
@@ -135,6 +161,7 @@ void QtRuntime::finish(int status) {
     dispatcher_.end();
     timer_->setInterval(0);
     beeper_->setGameRunning(false);
+    beeper_->cues({});  // the guide tone, in its mode, stops with the game
     exitStatus_ = status;
     emit finished(status);
 }

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QSize>
 
+#include "playfield/cues/audio_cues.h"
 #include "playfield/dispatcher.h"
 #include "playfield/form.h"
 #include "playfield/qt/sound/beeper.h"
@@ -43,6 +44,10 @@ public:
     bool start();
 
     void setErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
+    // The audio-cue mode (playfield/cues/audio_cues.h), off unless asked for before start();
+    // C between games turns it on or off.
+    void setAudioCues(bool on);
+    bool audioCues() const { return audioCues_.on(); }
 
     FieldWindow& window() { return *window_; }
     uint64_t ticks() const { return dispatcher_.ticks(); }
@@ -89,6 +94,8 @@ private:
     // After an event: the window follows the objects as the handler left them, or the
     // program fails with the handler's run-time error.
     void afterEvent(Dispatcher::Delivery delivery);
+    // C on a focused button, between games, turns the audio cues on or off.
+    void keyOnButton(int16_t keyCode, int16_t shift);
     void tick();
     void openAudio();
     void fail(const std::string& text);
@@ -102,6 +109,7 @@ private:
     std::unique_ptr<FieldWindow> window_;
     std::unique_ptr<TickTimer> timer_;
     std::unique_ptr<Beeper> beeper_;
+    cues::AudioCues audioCues_;
     ErrorReporter reporter_;
     std::optional<int> exitStatus_;
     std::optional<Place> requestedPlace_;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "playfield/cues/cue_model.h"
+
 namespace playfield::web {
 
 class Page {
@@ -35,6 +37,10 @@ public:
     virtual void armTimer(int delayMs) = 0;
     virtual void stopTimer() = 0;
     virtual void beep() = 0;
+    // The audio cues (playfield/cues/), in their mode: a cue's sound, panned where it
+    // happened; the guide tone as it sounds now, after every handler.
+    virtual void playCue(const cues::CueEvent& event) = 0;
+    virtual void setGuide(const cues::Guide& guide) = 0;
     // The game has ended (Exit): the page says so, and offers to play again.
     virtual void ended() = 0;
     // A run-time error ended the game: the page shows its text.

@@ -49,6 +49,22 @@ void WebRuntime::keyUp(std::string_view key, bool keypad, int16_t shift) {
     afterEvent(dispatcher_.keyUp(keyCode, shift));
 }
 
+bool WebRuntime::keyOnButton(std::string_view key, bool keypad, int16_t shift) {
+    if (hasEnded() || form_ == nullptr) {
+        return false;
+    }
+    const std::optional<std::string_view> words =
+        audioCues_.keyPressed(*form_, virtualKeyCode(key, keypad), shift);
+    if (!words) {
+        return false;
+    }
+    speech_.say(*words, shown_);
+    if (const std::optional<std::string> text = speech_.announce()) {
+        page_.announce(*text);
+    }
+    return true;
+}
+
 // The releases of the keys held now go elsewhere, and the paddle would run on with no key
 // held: each comes up here instead.
 void WebRuntime::releaseHeldKeys() {
@@ -80,6 +96,9 @@ void WebRuntime::afterEvent(Dispatcher::Delivery delivery) {
     }
     if (delivery == Dispatcher::Delivery::RaisedError) {
         // The field shows the objects as the failing handler left them, behind the message.
+        if (audioCues_.on()) {
+            page_.setGuide({});
+        }
         runningInterval_ = 0;
         page_.stopTimer();
         page_.drawField();
@@ -94,8 +113,22 @@ void WebRuntime::afterEvent(Dispatcher::Delivery delivery) {
         page_.ended();
         return;
     }
+    renderCues();
     syncWithObjects();
     followTimer();
+}
+
+// In their mode, the cues of the handler; who lost a ball is said ahead of the ball's number.
+void WebRuntime::renderCues() {
+    if (!audioCues_.on()) {
+        return;
+    }
+    const cues::AudioCues::Heard heard = audioCues_.afterHandler(*form_);
+    for (std::size_t i = 0; i < heard.cues.count; ++i) {
+        page_.playCue(heard.cues.events[i]);
+    }
+    page_.setGuide(heard.cues.guide);
+    speech_.say(heard.words, shown_);
 }
 
 // The view pulls: the page draws the objects as they are; a screen reader hears of what
@@ -154,8 +187,11 @@ float WebRuntime::windowHeight() const {
 // A page cannot place the browser's window; the field stays where the page has it.
 void WebRuntime::moveWindow(float /*left*/, int32_t /*top*/) {}
 
+// In the audio-cue mode each bounce has a sound of its own instead.
 void WebRuntime::beep() {
-    page_.beep();
+    if (!audioCues_.on()) {
+        page_.beep();
+    }
 }
 
 float WebRuntime::random() {

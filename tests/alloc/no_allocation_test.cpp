@@ -4,10 +4,13 @@
 // must leave the counts at 0.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "game/form1.h"
+#include "playfield/cues/cue_model.h"
+#include "playfield/cues/cue_synth.h"
 #include "playfield/headless/headless_runtime.h"
 #include "support/benchmark_player.h"
 #include "support/counting_allocator.h"
@@ -70,6 +73,47 @@ TEST(NoAllocation, TenThousandTicksOfPlayAllocateNothing) {
     EXPECT_GT(c.lostBalls, 3u);
     EXPECT_GT(c.games, 1u);
     EXPECT_GT(c.keyEvents, 0u);
+}
+
+// The audio cues as the desktop runs them in play: the model after every tick, its cues into
+// the mixer, and the mixer's samples for the tick, as the sound server's thread asks for them.
+// That thread must never wait on the allocator.
+TEST(NoAllocation, TheAudioCuesAllocateNothing) {
+    constexpr uint64_t kTicks = 10000;
+    constexpr int kRate = 48000;
+    HeadlessRuntime runtime;
+    game::Form1 form(runtime);
+    runtime.attach(form);
+    runtime.useGenerator(20261218);
+    ASSERT_TRUE(runtime.load());
+    support::BenchmarkPlayer player(runtime, form);
+    playfield::cues::CueModel model;
+    playfield::cues::CueMixer mixer(kRate);
+    std::array<int16_t, 2 * kRate / 64> samples{};  // one tick's frames, left and right
+
+    const AllocationCounts before = support::allocationCounts();
+    uint64_t cues = 0;
+    player.play();
+    while (player.counts().ticks < kTicks && !runtime.error()) {
+        player.steer();
+        player.tick();
+        const playfield::cues::Cues heard = model.update(form);
+        for (std::size_t i = 0; i < heard.count; ++i) {
+            mixer.play(heard.events[i]);
+        }
+        cues += heard.count;
+        mixer.setGuide(heard.guide);
+        mixer.render(samples.data(), samples.size() / 2);
+        if (player.gameOver()) {
+            player.play();
+        }
+    }
+    const AllocationCounts after = support::allocationCounts();
+
+    ASSERT_FALSE(runtime.error()) << *runtime.error();
+    EXPECT_EQ(after.allocations - before.allocations, 0u);
+    EXPECT_EQ(after.deallocations - before.deallocations, 0u);
+    EXPECT_GT(cues, player.counts().paddleHits) << "the play made its cues";
 }
 
 }  // namespace

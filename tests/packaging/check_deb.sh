@@ -90,8 +90,9 @@ no_placeholder "$scratch/root" "$scratch/control"
 
 bin=$scratch/root/usr/games/zovi
 [[ -x $bin ]] || fail "/usr/games/zovi is not executable in the package"
-exec_line=$(grep '^Exec=' "$scratch/root/usr/share/applications/org.zovi.Zovi.desktop")
-[[ $exec_line == Exec=/usr/games/zovi ]] || fail "the desktop entry has $exec_line, not /usr/games/zovi"
+exec_lines=$(grep '^Exec=' "$scratch/root/usr/share/applications/org.zovi.Zovi.desktop")
+[[ $exec_lines == "Exec=/usr/games/zovi"$'\n'"Exec=/usr/games/zovi --audio-cues" ]] ||
+    fail "the desktop entry has $exec_lines, not /usr/games/zovi (and with --audio-cues)"
 kind=$(file -b "$bin")
 [[ $kind == ELF*", stripped"* ]] || fail "/usr/games/zovi is not a stripped ELF: $kind"
 # Qt and everything else come from /usr/lib: a run path would be a leftover of the build tree.

@@ -71,9 +71,16 @@ appstreamcli validate --no-net "$metainfo" ||
 appstreamcli validate-tree --no-net "$scratch" || fail "appstreamcli validate-tree rejects the tree"
 
 # The menu entry must start the installed binary and show the installed icon.
-key() { sed -n "s/^$1=//p" "$desktop"; }
+# key NAME [GROUP]: the value in the group, by default the entry's own.
+key() { sed -n "/^\[${2:-Desktop Entry}\]/,/^\[/s/^$1=//p" "$desktop"; }
 [[ $(key Name) == Zovi ]] || fail "desktop entry Name is '$(key Name)', not Zovi"
 [[ $(key Exec) == "$binary" ]] || fail "desktop entry Exec is '$(key Exec)', not $binary"
+# Its action starts the same binary with the audio cues on.
+action="Desktop Action play-by-ear"
+[[ $(key Actions) == play-by-ear\; ]] || fail "desktop entry Actions are '$(key Actions)'"
+[[ $(key Name "$action") == "Play by ear" ]] || fail "the action is named '$(key Name "$action")'"
+[[ $(key Exec "$action") == "$binary --audio-cues" ]] ||
+    fail "the action's Exec is '$(key Exec "$action")', not $binary --audio-cues"
 [[ $(key Icon) == "$app_id" ]] || fail "desktop entry Icon is '$(key Icon)', not $app_id"
 [[ $(key Categories) == *Game\;*ArcadeGame\;* ]] ||
     fail "desktop entry Categories '$(key Categories)' lack Game;ArcadeGame;"

@@ -272,4 +272,47 @@ TEST_F(AccessibilityTest, TheFieldReadsAndAnnouncesWhatItShowsOverAGame) {
     EXPECT_EQ(told, expected);
 }
 
+// C between games turns the audio cues on and off, said to the screen reader, and reaches no
+// handler of the game; in their mode each lost ball is told with who lost it, ahead of the
+// ball's number. During a game C is a key like any other.
+TEST_F(AccessibilityTest, CTurnsTheAudioCuesOnAndOffAndTheLostBallsAreTold) {
+    const auto pressC = [] {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key_C);
+    };
+    const auto announced = [&] { return runtime.window().speech().announcement().toStdString(); };
+    // Up held, the paddle leaves the ball by; returns once the tick that lost it is handled.
+    const auto loseItUnsteered = [&] {
+        const int16_t ball = form.state.ballNumber;
+        QTest::keyPress(&runtime.window(), Qt::Key_Up);
+        ASSERT_TRUE(waitUntil([&] { return form.state.ballNumber != ball; }, 10000));
+        QTest::keyRelease(&runtime.window(), Qt::Key_Up);
+    };
+    ASSERT_FALSE(runtime.audioCues());
+    EXPECT_TRUE(
+        field()->child(3)->text(QAccessible::Description).contains("C turns the audio cues"))
+        << "Play does not say how to play by ear";
+    form.state.paddleStep = 150;  // what a handler of the game would change
+    pressC();
+    EXPECT_TRUE(runtime.audioCues());
+    EXPECT_EQ(announced(), "Audio cues on");
+    EXPECT_EQ(form.state.paddleStep, 150);
+    EXPECT_EQ(form.Timer1.Interval, 0);
+    EXPECT_EQ(QApplication::focusWidget(), &runtime.window().playButton());
+
+    runtime.window().playButton().click();
+    loseItUnsteered();
+    EXPECT_EQ(announced(), "You lost the ball, Ball 2");
+    pressC();  // the game's: it turns nothing off
+    EXPECT_TRUE(runtime.audioCues());
+    form.state.ballNumber = 3;
+    loseItUnsteered();
+    ASSERT_EQ(form.Timer1.Interval, 0);
+    EXPECT_EQ(announced(), "You lost the ball, Game Over!");
+    pressC();
+    EXPECT_FALSE(runtime.audioCues());
+    EXPECT_EQ(announced(), "Audio cues off");
+}
+
 }  // namespace

@@ -152,6 +152,8 @@ struct FakeStream {
     bool closed = false;
     bool answering = true;
     std::optional<TimePoint> waitingSince;
+    int cues = 0;    // the audio cues played on it
+    int guides = 0;  // and the guide tone's updates
 
     void ask() {
         if (!answering && !waitingSince) {
@@ -178,6 +180,11 @@ public:
         ++stream_->tones;
         stream_->ask();
     }
+    void playCue(const playfield::cues::CueEvent& /*event*/) override {
+        ++stream_->cues;
+        stream_->ask();
+    }
+    void setGuide(const playfield::cues::Guide& /*guide*/) override { ++stream_->guides; }
     void suspend() override {
         stream_->suspended = true;
         ++stream_->suspends;
@@ -272,7 +279,7 @@ TEST_P(OutputLifeTest, BeepsGoToTheOutputWhileItIsOpenAndItComesBackAfterTheDela
     int bells = 0;
     bool running = true;
     Beeper beeper(
-        [&] {
+        [&](Beeper::Sound /*sound*/) {
             streams.push_back(newStream(newOutputs, now));
             return std::make_unique<FakeOutput>(streams.back());
         },
@@ -456,7 +463,7 @@ TEST(NewOutputTest, RestsOrPlaysAsTheGameDoes) {
     std::vector<std::shared_ptr<FakeStream>> streams;
     std::chrono::steady_clock::time_point now{};
     Beeper beeper(
-        [&] {
+        [&](Beeper::Sound /*sound*/) {
             streams.push_back(newStream(Status::Open, now));
             return std::make_unique<FakeOutput>(streams.back());
         },
@@ -476,6 +483,62 @@ TEST(NewOutputTest, RestsOrPlaysAsTheGameDoes) {
     ASSERT_EQ(streams.size(), 2u);
     EXPECT_FALSE(streams[1]->suspended);
     EXPECT_EQ(beeper.state(), Beeper::State::Playing);
+}
+
+// In the audio-cue mode the output is the cues' stream: it gets each handler's cues and guide
+// while open, and a beep makes no sound of its own there; without it the bell stands in, with
+// the mode's own lines. Turning the mode off opens the tone's stream again at once.
+TEST(CueModeTest, TheCuesStandForTheBeepAndTheBellForTheCues) {
+    using Sound = Beeper::Sound;
+    std::vector<std::pair<Sound, std::shared_ptr<FakeStream>>> outputs;
+    TimePoint now{};
+    int bells = 0;
+    Beeper beeper(
+        [&](Sound sound) {
+            outputs.emplace_back(sound, newStream(Status::Open, now));
+            return std::make_unique<FakeOutput>(outputs.back().second);
+        },
+        [&] { ++bells; }, [&] { return now; });
+    beeper.setSound(Sound::Cues);
+    EXPECT_TRUE(outputs.empty()) << "opened before the first frame";
+    beeper.setGameRunning(true);
+    beeper.open();
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0].first, Sound::Cues);
+    FakeStream& cueStream = *outputs[0].second;
+    playfield::cues::Cues cues;
+    cues.count = 2;
+    cues.guide = {true, 0, 440};
+    beeper.cues(cues);
+    beeper.beep();
+    EXPECT_EQ(cueStream.cues, 2);
+    EXPECT_EQ(cueStream.guides, 1);
+    EXPECT_EQ(cueStream.tones, 0);
+    EXPECT_EQ(bells, 0);
+
+    ::testing::internal::CaptureStderr();
+    cueStream.status = Status::Lost;
+    beeper.cues(cues);
+    beeper.beep();
+    EXPECT_EQ(bells, 1);
+    EXPECT_EQ(cueStream.cues, 2) << "cues on a lost stream";
+    now += kDelay;
+    beeper.beep();  // a new output, which plays
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zovi: no audio output; the audio cues are silent and the beep falls back to the "
+              "desktop bell\n"
+              "zovi: the audio output is back; the audio cues play on it again\n");
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[1].first, Sound::Cues);
+
+    beeper.setSound(Sound::Beep);
+    ASSERT_EQ(outputs.size(), 3u);
+    EXPECT_EQ(outputs[2].first, Sound::Beep);
+    EXPECT_TRUE(outputs[1].second->closed);
+    beeper.beep();
+    EXPECT_EQ(outputs[2].second->tones, 1);
+    beeper.cues(cues);
+    EXPECT_EQ(outputs[2].second->cues, 0) << "cues on the beep's stream";
 }
 
 }  // namespace

@@ -18,8 +18,11 @@
 #   stopped:    the sound server stopped (SIGSTOP) mid-game: the bell rings in its place, with
 #               one line on stderr; the server let go on (SIGCONT): the tones again, with one
 #               line.
+# A mode's name with -by-ear after it plays with the audio cues (zovi --audio-cues): the cues'
+# sounds are counted as the tones (the guide tone between them is too soft to count), and the
+# lines on stderr are the mode's own.
 # Every wait is bounded.
-# Usage: beeps.sh ZOVI BELL_LISTENER TONE_ONSETS WORK_DIR load|comes-back|quiet|stopped
+# Usage: beeps.sh ZOVI BELL_LISTENER TONE_ONSETS WORK_DIR load|comes-back|quiet|stopped[-by-ear]
 #                 [PULSE_CALLS]
 set -euo pipefail
 zovi=$1
@@ -28,6 +31,15 @@ tone_onsets=$3
 work=$4
 mode=$5
 pulse_calls=${6:-}
+options=()
+gone="zovi: no audio output; the beep falls back to the desktop bell"
+back="zovi: the audio output is back; the beep plays on it again"
+if [[ $mode == *-by-ear ]]; then
+    mode=${mode%-by-ear}
+    options=(--audio-cues)
+    gone="zovi: no audio output; the audio cues are silent and the beep falls back to the desktop bell"
+    back="zovi: the audio output is back; the audio cues play on it again"
+fi
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -94,7 +106,7 @@ if [[ $mode == quiet ]]; then
     preload=(env "LD_PRELOAD=$pulse_calls" "ZOVI_PULSE_CALLS=$work/calls")
     : > "$work/calls"
 fi
-"${preload[@]}" "$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
+"${preload[@]}" "$zovi" "${options[@]}" > "$work/zovi.out" 2> "$work/zovi.err" &
 zovi_pid=$!
 wait_for_window
 xdotool windowfocus --sync "$window"
@@ -140,8 +152,7 @@ case $mode in
         (($(count bell) == bells)) || fail "the bell rang between the tones"
         echo "server back: $(($(count tone) - tones)) tones"
 
-        expected="zovi: no audio output; the beep falls back to the desktop bell
-zovi: the audio output is back; the beep plays on it again"
+        expected="$gone"$'\n'"$back"
         [[ $(cat "$work/zovi.err") == "$expected"$'\n'"$expected" ]] ||
             fail "zovi's stderr is not one line as the beep goes and one as it comes back"
         ;;
@@ -168,14 +179,13 @@ zovi: the audio output is back; the beep plays on it again"
         kill -STOP "$pulseaudio_pid"
         bells=$(count bell)
         wait_for bell $((bells + 2)) 30 || fail "no bell with the sound server stopped"
-        grep -qx "zovi: no audio output; the beep falls back to the desktop bell" "$work/zovi.err" ||
+        grep -qxF "$gone" "$work/zovi.err" ||
             fail "no line on stderr as the beep went to the bell"
         kill -CONT "$pulseaudio_pid"
         tones=$(count tone)
         wait_for tone $((tones + 2)) 30 || fail "no tone once the sound server went on"
         echo "server stopped: $(($(count bell) - bells)) bells; let go on: $(($(count tone) - tones)) tones"
-        expected="zovi: no audio output; the beep falls back to the desktop bell
-zovi: the audio output is back; the beep plays on it again"
+        expected="$gone"$'\n'"$back"
         [[ $(cat "$work/zovi.err") == "$expected" ]] ||
             fail "zovi's stderr is not one line as the beep goes and one as it comes back"
         ;;

@@ -93,9 +93,17 @@ TEST_P(CommandLineTest, AnswersOnOneStreamWithItsStatus) {
 }
 
 const std::string kVersionLine = "zovi " ZOVI_VERSION "\n";
-const std::vector<std::string> kUsageTexts = {
-    "Usage: zovi", "Table tennis", "Up, Down",  "Enter, Space", "Tab, Shift+Tab",
-    "--help",      "--version",    "-platform", "Exit status",  "2 for a wrong command line"};
+const std::vector<std::string> kUsageTexts = {"Usage: zovi",
+                                              "Table tennis",
+                                              "Up, Down",
+                                              "Enter, Space",
+                                              "Tab, Shift+Tab",
+                                              "--audio-cues",
+                                              "--help",
+                                              "--version",
+                                              "-platform",
+                                              "Exit status",
+                                              "2 for a wrong command line"};
 
 INSTANTIATE_TEST_SUITE_P(
     Zovi, CommandLineTest,
@@ -112,6 +120,26 @@ INSTANTIATE_TEST_SUITE_P(
                         Stream::Out,
                         {kVersionLine},
                         true},
+        CommandLineCase{"VersionWithAudioCues",
+                        {"--audio-cues", "--version"},
+                        true,
+                        0,
+                        Stream::Out,
+                        {kVersionLine},
+                        true},
+        CommandLineCase{"AudioCuesTakeNoValue",
+                        {"--audio-cues=on"},
+                        true,
+                        2,
+                        Stream::Err,
+                        {"'--audio-cues=on'", "--help"}},
+        // The game starts with the option: here it finds no display.
+        CommandLineCase{"AudioCuesStartTheGame",
+                        {"--audio-cues"},
+                        true,
+                        1,
+                        Stream::Err,
+                        {"no display could be reached"}},
         CommandLineCase{"UnknownOptionWithNoDisplay",
                         {"--frobnicate"},
                         true,

@@ -29,6 +29,7 @@ start_pulseaudio() {
 stop_pulseaudio() {
     [[ -n ${pulseaudio_pid:-} ]] || return 0
     kill "-${1:-TERM}" "$pulseaudio_pid" 2>/dev/null || true
+    kill -CONT "$pulseaudio_pid" 2>/dev/null || true  # a stopped server takes no signal else
     wait "$pulseaudio_pid" 2>/dev/null || true
     pulseaudio_pid=""
 }

@@ -10,7 +10,10 @@ and "Game Over!" were announced in that order, each with its label showing in th
 and that the focus came back to Play after the last one; then Tab and Return press Exit,
 and zovi must end with status 0. Every wait is bounded; a failure exits with status 1.
 
-Usage: screen_reader_game.py ZOVI WORK_DIR
+By ear, C first turns the audio cues on, which is announced, and each lost ball is told with
+who lost it ahead of the next ball's number or "Game Over!".
+
+Usage: screen_reader_game.py ZOVI WORK_DIR [by-ear]
 """
 
 import os
@@ -25,6 +28,13 @@ GAME_SECONDS = 60  # the whole run, start-up to exit; a game with Up held takes 
 EXIT_SECONDS = 5
 POLL_MS = 50
 ANNOUNCED = ["Ball 1", "Ball 2", "Ball 3", "Game Over!"]
+ANNOUNCED_BY_EAR = ["Audio cues on", "Ball 1", "You lost the ball, Ball 2",
+                    "You lost the ball, Ball 3", "You lost the ball, Game Over!"]
+
+
+def label_of(text):
+    """The label an announcement speaks, after any words of the audio cues before it."""
+    return text.split(", ")[-1]
 
 
 def xdotool(*args):
@@ -43,8 +53,9 @@ def describe(obj):
 
 
 class Game:
-    def __init__(self, zovi, work):
+    def __init__(self, zovi, work, by_ear):
         self.work = work
+        self.by_ear = by_ear
         self.zovi = subprocess.Popen([zovi], stdout=open(os.path.join(work, "zovi.out"), "w"),
                                      stderr=open(os.path.join(work, "zovi.err"), "w"))
         self.deadline = time.monotonic() + GAME_SECONDS
@@ -76,7 +87,8 @@ class Game:
                 print(f"announced {source.name!r}; the field: {children}", flush=True)
             elif event.type == "object:state-changed:focused" and event.detail1:
                 print(f"focus: {source.getRoleName()} {source.name!r}", flush=True)
-                ended = [text for text, _ in self.announcements if text == "Game Over!"]
+                ended = [text for text, _ in self.announcements
+                         if label_of(text) == "Game Over!"]
                 if ended and self.focus_after_end is None:
                     self.focus_after_end = (source.getRoleName(), source.name)
         except Exception as error:  # an object gone meanwhile, a bus error: fail, never hang
@@ -109,6 +121,18 @@ class Game:
         self.frame_name = self.frame.name
         self.window = found.stdout.split()[0]
         xdotool("windowfocus", "--sync", self.window)
+        if self.by_ear:
+            # As a player would, Play only once the cues are heard to be on.
+            xdotool("key", "c")
+            self.phase = "turning_cues_on"
+        else:
+            self.play()
+
+    def step_turning_cues_on(self):
+        if "Audio cues on" in self.announcements_text():
+            self.play()
+
+    def play(self):
         xdotool("key", "Return")
         # Up held keeps the paddle against the top wall, so each ball is lost at once.
         xdotool("keydown", "Up")
@@ -155,13 +179,17 @@ class Game:
         if self.frame_name != "Zovi":
             faults.append(f"the frame is named {self.frame_name!r}, not 'Zovi'")
         heard = self.announcements_text()
-        if heard != ANNOUNCED:
-            faults.append(f"announced {heard}, not {ANNOUNCED}")
+        expected = ANNOUNCED_BY_EAR if self.by_ear else ANNOUNCED
+        if heard != expected:
+            faults.append(f"announced {heard}, not {expected}")
         for text, children in self.announcements:
+            if text == "Audio cues on":
+                continue
+            label = label_of(text)
             labels = {name: shown for role, name, shown, _ in children if role == "label"}
-            if not labels.get(text, False):
-                faults.append(f"at {text!r} no label {text!r} shows in the field: {children}")
-            if text.startswith("Ball") and labels.get("Game Over!", False):
+            if not labels.get(label, False):
+                faults.append(f"at {text!r} no label {label!r} shows in the field: {children}")
+            if label.startswith("Ball") and labels.get("Game Over!", False):
                 faults.append(f"'Game Over!' shows during the game, at {text!r}")
         if self.focus_after_end != ("push button", "Play"):
             faults.append(f"after the end the focus went to {self.focus_after_end}, not Play")
@@ -179,7 +207,7 @@ class Game:
 
 def main():
     zovi, work = sys.argv[1], sys.argv[2]
-    game = Game(zovi, work)
+    game = Game(zovi, work, sys.argv[3:] == ["by-ear"])
     # As a screen reader listens: the name changes keep the names that pyatspi caches fresh.
     pyatspi.Registry.registerEventListener(
         game.on_event, "object:state-changed:showing", "object:state-changed:focused",

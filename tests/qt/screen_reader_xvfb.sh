@@ -4,8 +4,9 @@
 # session bus and the accessibility bus that its launcher starts there, with Qt's AT-SPI
 # bridge on (as a screen reader turns it on), screen_reader_game.py listens over AT-SPI while
 # it plays, and checks what it heard. Skipped only where what it needs is not installed (the
-# buses, pyatspi, the X server, xdotool); make test installs them.
-# Usage: screen_reader_xvfb.sh ZOVI WORK_DIR
+# buses, pyatspi, the X server, xdotool); make test installs them. With by-ear, the game is
+# played with the audio cues that C turns on.
+# Usage: screen_reader_xvfb.sh ZOVI WORK_DIR [by-ear]
 set -euo pipefail
 zovi=$1
 work=$2
@@ -49,4 +50,4 @@ bus_up() {
 eventually bus_up || { cat "$work/bus.log" >&2; fail "the accessibility bus did not start"; }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-"$python" "$here/screen_reader_game.py" "$zovi" "$work"
+"$python" "$here/screen_reader_game.py" "$zovi" "$work" "${@:3}"

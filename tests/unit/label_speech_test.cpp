@@ -78,4 +78,22 @@ TEST(LabelSpeechTest, AnnouncesWhatComesUpInReadingOrderOnceListening) {
     EXPECT_TRUE(speech.told(rowOf("Label2")).shown);
 }
 
+// The view's own words come first, then the labels; alone, they are the announcement.
+TEST(LabelSpeechTest, SaysTheViewsWordsAheadOfTheLabels) {
+    Labels form;
+    LabelSpeech speech;
+    speech.labelChanged(rowOf("Label1"), form.Label1, false);
+    speech.labelChanged(rowOf("Label2"), form.Label2, false);
+    speech.say("Audio cues on", false);  // nobody listens yet
+    EXPECT_EQ(speech.announce(), std::nullopt);
+
+    speech.say("Audio cues on", true);
+    EXPECT_EQ(speech.announce(), "Audio cues on");
+    EXPECT_EQ(speech.announce(), std::nullopt) << "said once";
+    form.Label1.Caption = "Ball  2";
+    speech.say("You lost the ball", true);
+    speech.labelChanged(rowOf("Label1"), form.Label1, true);
+    EXPECT_EQ(speech.announce(), "You lost the ball, Ball 2");
+}
+
 }  // namespace

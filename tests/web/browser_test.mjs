@@ -10,10 +10,12 @@ import {launch} from './browsers.mjs';
 
 const [engine, siteDir, nodeModules, traceTool] = process.argv.slice(2);
 
-// Run in the page before its scripts: random bits of 0, and WebAudio counted.
+// Run in the page before its scripts: random bits of 0, and WebAudio counted: the contexts,
+// the buffers started (the beep), and each oscillator started (the audio cues) with the pan
+// it goes through and how long it plays (none for the guide tone, which plays on).
 function fixRandomAndCountSound(withAudio) {
   crypto.getRandomValues = (array) => array.fill(0);
-  window.audioCount = {contexts: 0, starts: 0};
+  window.audioCount = {contexts: 0, starts: 0, oscillators: []};
   if (!withAudio) {
     delete window.AudioContext;
     delete window.webkitAudioContext;
@@ -30,6 +32,28 @@ function fixRandomAndCountSound(withAudio) {
   AudioBufferSourceNode.prototype.start = function (...args) {
     ++window.audioCount.starts;
     return start.apply(this, args);
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    this.countedNext = target;
+    return connect.call(this, target, ...rest);
+  };
+  const started = new WeakMap();
+  const oscillatorStart = OscillatorNode.prototype.start;
+  OscillatorNode.prototype.start = function (...args) {
+    const panner = this.countedNext?.countedNext; // oscillator, gain, panner
+    const entry = {pan: panner?.pan?.value, at: this.context.currentTime};
+    window.audioCount.oscillators.push(entry);
+    started.set(this, entry);
+    return oscillatorStart.apply(this, args);
+  };
+  const oscillatorStop = OscillatorNode.prototype.stop;
+  OscillatorNode.prototype.stop = function (when) {
+    const entry = started.get(this);
+    if (entry && entry.seconds === undefined) {
+      entry.seconds = when - entry.at;
+    }
+    return oscillatorStop.call(this, when);
   };
 }
 
@@ -195,7 +219,8 @@ const scenarios = [
   }],
   ['beeps through WebAudio only from the first Play, and plays on without it', async ({browser, url}) => {
     const page = await openGame(browser, url);
-    equal(await page.evaluate(() => window.audioCount), {contexts: 0, starts: 0}, 'sound before Play');
+    equal(await page.evaluate(() => window.audioCount), {contexts: 0, starts: 0, oscillators: []},
+          'sound before Play');
     await page.press(' ');
     // Unsteered, the ball meets the paddle half a second into the game.
     await page.waitFor(() => window.audioCount.starts > 0);
@@ -207,6 +232,31 @@ const scenarios = [
     await pause(800);
     equal(silent.errors, [], 'errors without WebAudio');
     await silent.close();
+  }],
+  ['plays by ear once C turns the audio cues on, and says who lost each ball', async ({browser, url}) => {
+    const page = await openGame(browser, url);
+    await page.press('c');
+    await page.waitFor(() => window.heard.includes('Audio cues on'));
+    equal(await page.evaluate(() => window.audioCount.contexts), 1, 'C opens the sound');
+    await page.press('Enter');
+    // Unsteered, the ball meets the paddle half a second into the game: the player's hit,
+    // 70 ms long, on the left.
+    await page.waitFor(() => window.audioCount.oscillators.some(
+      ({pan, seconds}) => pan < -0.8 && Math.abs(seconds - 0.07) < 0.001));
+    const sound = await page.evaluate(() => window.audioCount);
+    equal(sound.starts, 0, 'beeps besides the cues');
+    check(sound.oscillators.some(({seconds}) => seconds === undefined), 'no guide tone');
+    await page.keyDown('ArrowUp');
+    await page.waitFor(() => window.heard.includes('You lost the ball, Game Over!'), undefined, 20000);
+    await page.keyUp('ArrowUp');
+    equal(await page.evaluate(() => window.heard),
+          ['Audio cues on', 'Ball 1', 'You lost the ball, Ball 2', 'You lost the ball, Ball 3',
+           'You lost the ball, Game Over!'], 'heard');
+    await page.press('c');
+    await page.waitFor(() => window.heard.includes('Audio cues off'));
+    equal(await page.evaluate(focused), 'cmdNewGame', 'focus after C');
+    equal(page.errors, [], 'errors');
+    await page.close();
   }],
   ['stops the paddle when the page loses the keyboard', async ({browser, url}) => {
     const page = await openGame(browser, url);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The browser runtime against a page that records what it is asked: the field and buttons
 // after each event, the announcements, the timer's schedule with its rule for a stall, keys
-// held when the page loses the keyboard, the end of the game and a run-time error.
+// held when the page loses the keyboard, the audio cues, the end of the game and a run-time
+// error.
 #include "playfield/web/web_runtime.h"
 
 #include <cstdint>
@@ -34,6 +35,11 @@ public:
     void armTimer(int delayMs) override { delays.push_back(delayMs); }
     void stopTimer() override { delays.push_back(0); }
     void beep() override { ++beeps; }
+    void playCue(const playfield::cues::CueEvent& event) override { cues.push_back(event); }
+    void setGuide(const playfield::cues::Guide& now) override {
+        guide = now;
+        ++guides;
+    }
     void ended() override { hasEnded = true; }
     void failed(std::string_view text) override { error = text; }
 
@@ -47,6 +53,9 @@ public:
     std::vector<std::string> announced;
     std::vector<int> delays;  // each wait the timer was armed for; 0 for a stop
     int beeps = 0;
+    std::vector<playfield::cues::CueEvent> cues;
+    playfield::cues::Guide guide;
+    int guides = 0;
     bool hasEnded = false;
     std::string error;
 };
@@ -140,6 +149,50 @@ TEST_F(WebRuntimeTest, ExitStopsTheGameAndThePageSaysSo) {
     runtime.clickPlay();
     EXPECT_EQ(form.Timer1.Interval, 0);
     EXPECT_TRUE(runtime.hasEnded());
+}
+
+// C between games turns the audio cues on: the page renders each cue and the guide tone in
+// place of the beep, and hears who lost each ball ahead of the next ball's number. During a
+// game C is the game's, a key like any other; a game over, it turns the cues off again.
+TEST_F(WebRuntimeTest, PlaysByEarOnceCTurnsTheCuesOn) {
+    using playfield::cues::CueKind;
+    runtime.start();
+    EXPECT_FALSE(runtime.keyOnButton("x", false, 0));
+    EXPECT_FALSE(runtime.keyOnButton("c", false, playfield::shiftBits(false, true, false)));
+    EXPECT_TRUE(page.announced.empty());
+    EXPECT_TRUE(runtime.keyOnButton("c", false, 0));
+    EXPECT_TRUE(runtime.audioCues());
+    EXPECT_EQ(page.announced, std::vector<std::string>{"Audio cues on"});
+
+    runtime.clickPlay();
+    EXPECT_TRUE(page.guide.sounding);
+    expire();
+    form.shpBall.Top = 6360;  // past the bottom wall after the next tick's move
+    expire();
+    ASSERT_EQ(page.cues.size(), 1u);
+    EXPECT_EQ(page.cues[0].kind, CueKind::WallBounce);
+    EXPECT_EQ(page.beeps, 0) << "the cue stands for the beep";
+    runtime.keyDown("c", false, 0);  // the game's during play: it stops nothing, toggles nothing
+    EXPECT_TRUE(runtime.audioCues());
+
+    // Up held, the paddle leaves every ball by.
+    runtime.keyDown("ArrowUp", false, 0);
+    for (int tick = 0; tick < 1000 && form.Timer1.Interval != 0; ++tick) {
+        expire();
+    }
+    ASSERT_EQ(form.Timer1.Interval, 0);
+    EXPECT_EQ(page.announced, (std::vector<std::string>{
+                                  "Audio cues on", "Ball 1", "You lost the ball, Ball 2",
+                                  "You lost the ball, Ball 3", "You lost the ball, Game Over!"}));
+    EXPECT_FALSE(page.guide.sounding);
+    EXPECT_EQ(page.cues.back().kind, CueKind::PlayerLostBall);
+    EXPECT_TRUE(runtime.keyOnButton("C", false, playfield::shiftBits(true, false, false)));
+    EXPECT_FALSE(runtime.audioCues());
+    EXPECT_EQ(page.announced.back(), "Audio cues off");
+    const int guides = page.guides;
+    runtime.clickPlay();
+    expire();
+    EXPECT_EQ(page.guides, guides) << "no guide once the cues are off";
 }
 
 // A screen too large for the centring's 32-bit arithmetic: an overflow in start-up.

@@ -22,7 +22,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,6 +31,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include "playfield/qt/sound/pulse_session.h"
 #include "playfield/qt/sound/stream_format.h"
 #include "playfield/qt/sound/tone.h"
 #include "playfield/qt/sound/tone_output.h"
@@ -43,24 +43,15 @@ namespace {
 constexpr int kSampleRate = kStreamRate;
 static_assert(kStreamChannels == 1, "the tone is one channel");
 static_assert(std::is_same_v<Sample, int16_t>, "the stream's format is S16NE");
-constexpr int64_t kNotWaiting = INT64_MIN;
 
-// All of libpulse's callbacks run on the mainloop's thread with its lock held; the calls
-// from the GUI thread take the lock.
 class PulseToneOutput final : public ToneOutput {
 public:
     PulseToneOutput(std::string applicationName, std::string applicationId)
         : applicationName_(std::move(applicationName)),
           applicationId_(std::move(applicationId)),
           tone_(toneSamples(kSampleRate)) {
-        loop_ = pa_threaded_mainloop_new();
+        loop_ = startMainloop();
         if (loop_ == nullptr) {
-            status_ = Status::Lost;
-            return;
-        }
-        if (pa_threaded_mainloop_start(loop_) < 0) {
-            pa_threaded_mainloop_free(loop_);
-            loop_ = nullptr;
             status_ = Status::Lost;
             return;
         }
@@ -79,19 +70,8 @@ public:
         if (followLater_ != nullptr) {
             api()->time_free(followLater_);
         }
-        if (stream_ != nullptr) {
-            pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_disconnect(stream_);
-            pa_stream_unref(stream_);
-        }
-        if (context_ != nullptr) {
-            pa_context_set_state_callback(context_, nullptr, nullptr);
-            pa_context_disconnect(context_);
-            pa_context_unref(context_);
-        }
         pa_threaded_mainloop_unlock(loop_);
-        pa_threaded_mainloop_stop(loop_);
-        pa_threaded_mainloop_free(loop_);
+        closeSession(loop_, stream_, context_);
     }
 
     PulseToneOutput(const PulseToneOutput&) = delete;
@@ -106,17 +86,15 @@ public:
         pa_threaded_mainloop_unlock(loop_);
     }
 
+    void playCue(const cues::CueEvent& /*event*/) override {}
+    void setGuide(const cues::Guide& /*guide*/) override {}
     void suspend() override { wantPlaying(false); }
     void resume() override { wantPlaying(true); }
     bool isSuspended() const override { return corked_.load(); }
     Status status() const override { return status_.load(); }
 
     std::optional<Clock::time_point> waitingSince() const override {
-        const int64_t since = waitingSince_.load();
-        if (since == kNotWaiting) {
-            return std::nullopt;
-        }
-        return Clock::time_point(Clock::duration(since));
+        return answers_.waitingSince();
     }
 
 private:
@@ -130,20 +108,9 @@ private:
         if (closing_) {
             return;
         }
-        pa_proplist* properties = pa_proplist_new();
-        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, applicationName_.c_str());
-        if (!applicationId_.empty()) {
-            pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, applicationId_.c_str());
-        }
-        context_ = pa_context_new_with_proplist(api, nullptr, properties);
-        pa_proplist_free(properties);
+        context_ = connectToServer(api, applicationName_, applicationId_,
+                                   &PulseToneOutput::contextChanged, this);
         if (context_ == nullptr) {
-            status_ = Status::Lost;
-            return;
-        }
-        pa_context_set_state_callback(context_, &PulseToneOutput::contextChanged, this);
-        // Starting a sound server is the desktop's business, not the game's.
-        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             status_ = Status::Lost;
         }
     }
@@ -228,7 +195,7 @@ private:
         toneOverAt_ =
             now + tone_.size() * PA_USEC_PER_SEC / kSampleRate + kStreamBufferMicroseconds;
         if (!follow()) {
-            ask(pa_stream_update_timing_info(stream_, &PulseToneOutput::answered, this));
+            answers_.ask(pa_stream_update_timing_info(stream_, &Answers::answered, &answers_));
         }
     }
 
@@ -274,27 +241,7 @@ private:
     void cork(bool corked) {
         corkedOnServer_ = corked;
         corked_ = corked;
-        ask(pa_stream_cork(stream_, corked ? 1 : 0, &PulseToneOutput::answered, this));
-    }
-
-    // A request now waits for the server's answer.
-    void ask(pa_operation* operation) {
-        if (operation == nullptr) {
-            return;
-        }
-        pa_operation_unref(operation);
-        asked_.push_back(Clock::now());
-        waitingSince_ = asked_.front().time_since_epoch().count();
-    }
-
-    // The server answers requests in the order they went out.
-    static void answered(pa_stream* /*stream*/, int /*success*/, void* self) {
-        auto& output = *static_cast<PulseToneOutput*>(self);
-        if (!output.asked_.empty()) {
-            output.asked_.pop_front();
-        }
-        output.waitingSince_ =
-            output.asked_.empty() ? kNotWaiting : output.asked_.front().time_since_epoch().count();
+        answers_.ask(pa_stream_cork(stream_, corked ? 1 : 0, &Answers::answered, &answers_));
     }
 
     const std::string applicationName_;
@@ -309,22 +256,21 @@ private:
     bool wantPlaying_ = false;    // opened suspended: the beeper resumes it when a game runs
     bool corkedOnServer_ = true;  // as last told
     pa_usec_t toneOverAt_ = 0;    // on the monotonic clock, as pa_rtclock_now()
-    std::deque<Clock::time_point> asked_;  // when each request still unanswered went out
+    Answers answers_;
     // Read without the lock.
     std::atomic<bool> corked_{true};
     std::atomic<Status> status_{Status::Opening};
-    std::atomic<int64_t> waitingSince_{kNotWaiting};  // Clock's count, or kNotWaiting
 };
 
 }  // namespace
 
 }  // namespace playfield::qt
 
-extern "C" Q_DECL_EXPORT playfield::qt::ToneOutput* zovi_open_tone_output_3() {
+extern "C" Q_DECL_EXPORT playfield::qt::ToneOutput* zovi_open_tone_output_4() {
     return new playfield::qt::PulseToneOutput(QGuiApplication::applicationName().toStdString(),
                                               QGuiApplication::desktopFileName().toStdString());
 }
 
 // The beeper looks the entry point up by this name, with this type.
-static_assert(std::string_view(playfield::qt::kOpenToneOutputName) == "zovi_open_tone_output_3");
-static_assert(std::is_same_v<decltype(&zovi_open_tone_output_3), playfield::qt::OpenToneOutput>);
+static_assert(std::string_view(playfield::qt::kOpenToneOutputName) == "zovi_open_tone_output_4");
+static_assert(std::is_same_v<decltype(&zovi_open_tone_output_4), playfield::qt::OpenToneOutput>);

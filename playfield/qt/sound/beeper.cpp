@@ -16,24 +16,39 @@ namespace {
 
 using Status = ToneOutput::Status;
 
-// What the program says when the beep leaves its audio output.
-constexpr std::string_view kFallback = "the beep falls back to the desktop bell";
+using Sound = Beeper::Sound;
+
+// What the program says when the sound leaves its audio output, and when it is back.
+std::string_view fallback(Sound sound) {
+    return sound == Sound::Beep
+               ? "the beep falls back to the desktop bell"
+               : "the audio cues are silent and the beep falls back to the desktop bell";
+}
+
+std::string_view back(Sound sound) {
+    return sound == Sound::Beep ? "the audio output is back; the beep plays on it again"
+                                : "the audio output is back; the audio cues play on it again";
+}
 
 // Outputs from the module at `path` (the default one where empty), loaded at the first
 // output. The module stays loaded for the rest of the program, as long as the outputs it made.
 Beeper::Opener moduleOpener(QString path) {
-    return [path = std::move(path), open = OpenToneOutput{nullptr},
-            loaded = false]() mutable -> std::unique_ptr<ToneOutput> {
+    return [path = std::move(path), openTone = OpenToneOutput{nullptr},
+            openCues = OpenToneOutput{nullptr},
+            loaded = false](Sound sound) mutable -> std::unique_ptr<ToneOutput> {
         if (!loaded) {
             loaded = true;
             QLibrary module(path.isEmpty() ? Beeper::defaultModulePath() : path);
-            open = reinterpret_cast<OpenToneOutput>(module.resolve(kOpenToneOutputName));
-            if (open == nullptr) {
+            openTone = reinterpret_cast<OpenToneOutput>(module.resolve(kOpenToneOutputName));
+            openCues = reinterpret_cast<OpenToneOutput>(module.resolve(kOpenCueOutputName));
+            if (openTone == nullptr || openCues == nullptr) {
+                openTone = openCues = nullptr;
                 writeMessage(
                     "no sound module: " + module.errorString().toLocal8Bit().toStdString() + "; " +
-                    std::string(kFallback));
+                    std::string(fallback(sound)));
             }
         }
+        const OpenToneOutput open = sound == Sound::Beep ? openTone : openCues;
         return std::unique_ptr<ToneOutput>(open != nullptr ? open() : nullptr);
     };
 }
@@ -69,7 +84,7 @@ void Beeper::open() {
 
 void Beeper::openOutput() {
     lastTry_ = now_();
-    output_ = open_();
+    output_ = open_(sound_);
     if (!output_) {
         noModule_ = true;
         return;
@@ -99,10 +114,10 @@ void Beeper::refreshOutput(bool mayRetry) {
     const bool silent = status == Status::Lost || unanswered();
     if (silent && !toldGone_) {
         toldGone_ = true;
-        writeMessage("no audio output; " + std::string(kFallback));
+        writeMessage("no audio output; " + std::string(fallback(sound_)));
     } else if (status == Status::Open && !silent && toldGone_) {
         toldGone_ = false;
-        writeMessage("the audio output is back; the beep plays on it again");
+        writeMessage(std::string(back(sound_)));
     }
 }
 
@@ -166,18 +181,34 @@ bool Beeper::hasAudioOutput() const {
 // is suspended again after it.
 void Beeper::beep() {
     refreshOutput(true);
-    switch (state()) {
-        case State::NotOpen:
-        case State::Opening:
-        case State::NoOutput:
-        case State::Unanswered:
-            systemBeep_();
-            return;
-        case State::Suspended:
-        case State::Playing:
-            output_->restart();
-            return;
+    if (!hasAudioOutput()) {
+        systemBeep_();
+    } else if (sound_ == Sound::Beep) {
+        output_->restart();
+    }  // with the cues, the cue of the tick stands for it
+}
+
+void Beeper::setSound(Sound sound) {
+    if (sound == sound_) {
+        return;
     }
+    sound_ = sound;
+    if (!opened_ || noModule_) {
+        return;
+    }
+    output_.reset();
+    openOutput();
+    refreshOutput(false);
+}
+
+void Beeper::cues(const cues::Cues& cues) {
+    if (sound_ != Sound::Cues || !hasAudioOutput()) {
+        return;
+    }
+    for (std::size_t i = 0; i < cues.count; ++i) {
+        output_->playCue(cues.events[i]);
+    }
+    output_->setGuide(cues.guide);
 }
 
 }  // namespace playfield::qt

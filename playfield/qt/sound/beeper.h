@@ -10,6 +10,11 @@
 // though still connected, gets no beeps either until it answers again. One line on standard
 // error says when the beep goes to the system's, and one when the tone is back.
 //
+// In the audio-cue mode the output is the cues' stereo stream instead, which plays the cues
+// and the guide tone of each handler while a game runs; the cues stand for the beep, and where
+// the output is not there the system's beep stands in for it as in the default mode, with the
+// same tries, the same timeout and lines of their own.
+//
 // The audio code is a module of its own (tone_output.h), loaded when the output is first
 // opened: the audio libraries cost nothing before the first frame. Where the module cannot be
 // loaded, the system's beep stands in for good.
@@ -22,6 +27,7 @@
 
 #include <QString>
 
+#include "playfield/cues/cue_model.h"
 #include "playfield/qt/sound/tone_output.h"
 
 namespace playfield::qt {
@@ -37,8 +43,12 @@ public:
         Playing,     // open, and ready to play the tone at once
     };
 
-    // A new output, opening; nullptr where none can ever be made (no usable module).
-    using Opener = std::function<std::unique_ptr<ToneOutput>()>;
+    // What the output plays: the beep's tone (one channel), or the audio cues (stereo).
+    enum class Sound { Beep, Cues };
+
+    // A new output of that sound, opening; nullptr where none can ever be made (no usable
+    // module).
+    using Opener = std::function<std::unique_ptr<ToneOutput>(Sound)>;
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // After a failed or lost output, the next one is opened no sooner than this after the
@@ -75,8 +85,16 @@ public:
     // once a beep of the last tick has played whole.
     void setGameRunning(bool running);
 
-    // Starts the tone and returns at once.
+    // Starts the tone and returns at once. With the audio cues, only rings the system's beep
+    // where the cues have no output.
     void beep();
+
+    // The beep or the audio cues, from now on: the output playing the other sound is closed
+    // and one of this sound opened at once, where the output was open.
+    void setSound(Sound sound);
+    Sound sound() const { return sound_; }
+    // With the audio cues, a handler's cues and the guide tone as it left them.
+    void cues(const cues::Cues& cues);
 
     State state() const;
     // Whether beeps go to an audio output rather than to the system's beep.
@@ -95,6 +113,7 @@ private:
     Opener open_;
     std::function<void()> systemBeep_;
     Clock now_;
+    Sound sound_ = Sound::Beep;
     bool opened_ = false;
     bool gameRunning_ = false;
     bool noModule_ = false;  // the opener made nothing: no more tries

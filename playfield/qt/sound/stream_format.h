@@ -14,4 +14,9 @@ inline constexpr int kStreamChannels = 1;
 // ahead into the sink, so it sets how often the sink wakes while the stream is connected.
 inline constexpr uint64_t kStreamBufferMicroseconds = 30000;
 
+// The audio cues' stream (cue_stream.cpp): left and right, at the same rate, fed all the while
+// a game runs; a cue joins the mix at the next write, so the buffer is shorter.
+inline constexpr int kCueStreamChannels = 2;
+inline constexpr uint64_t kCueStreamBufferMicroseconds = 20000;
+
 }  // namespace playfield::qt

@@ -126,7 +126,7 @@ std::vector<Template> templates(double rate) {
             }
             playfield::cues::CueMixer mixer(static_cast<int>(rate));
             mixer.play({kind, 0, ratio});
-            const double length = playfield::cues::kCueSounds[k].length();
+            const auto length = static_cast<double>(playfield::cues::kCueSounds[k].length());
             std::vector<int16_t> stereo(2 * static_cast<std::size_t>(length * rate));
             mixer.render(stereo.data(), stereo.size() / 2);
             Template t{std::string(playfield::cues::kCueSounds[k].name), kind, {}};

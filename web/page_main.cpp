@@ -325,11 +325,11 @@ EMSCRIPTEN_KEEPALIVE const float* zovi_scene() {
 // The caption of a label or button; empty for other objects.
 EMSCRIPTEN_KEEPALIVE const char* zovi_caption(int row) {
     const playfield::Form& form = theGame().form;
-    const std::string_view name = kLayout[static_cast<std::size_t>(row)].name;
-    if (const playfield::Label* label = form.label(name)) {
+    const playfield::LayoutRow& laidOut = kLayout[static_cast<std::size_t>(row)];
+    if (const auto* label = playfield::objectAt<playfield::Label>(form, laidOut)) {
         return label->Caption.c_str();
     }
-    if (const playfield::CommandButton* button = form.button(name)) {
+    if (const auto* button = playfield::objectAt<playfield::CommandButton>(form, laidOut)) {
         return button->Caption.c_str();
     }
     return "";

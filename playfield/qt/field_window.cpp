@@ -139,11 +139,11 @@ void FieldWindow::syncWithObjects() {
         const std::string* caption = nullptr;
         const Label* label = nullptr;
         if (row.kind == ObjectKind::Label) {
-            label = form_.label(row.name);
+            label = objectAt<Label>(form_, row);
             object = label;
             caption = &label->Caption;
         } else if (row.kind == ObjectKind::Rectangle || row.kind == ObjectKind::Circle) {
-            object = form_.shape(row.name);
+            object = objectAt<Shape>(form_, row);
         } else {
             continue;
         }
@@ -256,10 +256,11 @@ void FieldWindow::paintEvent(QPaintEvent* event) {
         switch (row.kind) {
             case ObjectKind::Rectangle:
             case ObjectKind::Circle:
-                paintShape(painter, toPixels, halfDevicePixel, region, row, *form_.shape(row.name));
+                paintShape(painter, toPixels, halfDevicePixel, region, row,
+                           *objectAt<Shape>(form_, row));
                 break;
             case ObjectKind::Label:
-                paintLabel(painter, toPixels, region, i, *form_.label(row.name));
+                paintLabel(painter, toPixels, region, i, *objectAt<Label>(form_, row));
                 break;
             case ObjectKind::CommandButton:
             case ObjectKind::Timer:

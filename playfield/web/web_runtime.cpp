@@ -135,7 +135,7 @@ void WebRuntime::renderCues() {
 // came up before the buttons come back and take the keyboard.
 void WebRuntime::syncWithObjects() {
     for (const std::size_t row : kLabelRows) {
-        speech_.labelChanged(row, *form_->label(kLayout[row].name), shown_);
+        speech_.labelChanged(row, *objectAt<Label>(*form_, kLayout[row]), shown_);
     }
     if (const std::optional<std::string> text = speech_.announce()) {
         page_.announce(*text);

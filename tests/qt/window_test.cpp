@@ -217,7 +217,7 @@ QImage strokedThenFilled(const playfield::Form& form, double ratio) {
         if (!circle && row.kind != playfield::ObjectKind::Rectangle) {
             continue;
         }
-        const playfield::Shape& shape = *form.shape(row.name);
+        const playfield::Shape& shape = *playfield::objectAt<playfield::Shape>(form, row);
         if (!shape.Visible) {
             continue;
         }
@@ -267,7 +267,7 @@ bool nearACorner(const playfield::Form& form, double ratio, QPoint pixel) {
         if (row.kind != playfield::ObjectKind::Rectangle) {
             continue;
         }
-        const playfield::Shape& s = *form.shape(row.name);
+        const playfield::Shape& s = *playfield::objectAt<playfield::Shape>(form, row);
         const QRectF box = scaleToPixels().mapRect(QRectF(s.Left, s.Top, s.Width, s.Height));
         for (const QPointF corner :
              {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {

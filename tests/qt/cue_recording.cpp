@@ -167,7 +167,7 @@ std::pair<double, std::size_t> match(const Recording& r, const Template& t, std:
         for (std::size_t i = 0; i < t.samples.size(); ++i) {
             dot += t.samples[i] * r.mix[from + i];
         }
-        const double n = static_cast<double>(t.samples.size());
+        const auto n = static_cast<double>(t.samples.size());
         const double norm =
             std::sqrt(templatePower * n * power(r.mix, from, from + t.samples.size()) * n);
         if (norm > 0 && dot / norm > best) {

@@ -322,13 +322,13 @@ TEST(TraceExecutable, AnswersEachLineBeforeReadingTheNext) {
             pollfd ready{fromTool[0], POLLIN, 0};
             if (::poll(&ready, 1, 20000) != 1) {
                 ADD_FAILURE() << "no answer to " << command;
-                return Json();
+                return {};
             }
             char buffer[4096];
             const ssize_t got = ::read(fromTool[0], buffer, sizeof buffer);
             if (got <= 0) {
                 ADD_FAILURE() << "output closed after " << command;
-                return Json();
+                return {};
             }
             pending.append(buffer, static_cast<std::size_t>(got));
         }

@@ -107,13 +107,9 @@ public:
     explicit FieldAccessible(FieldWindow& window)
         : QAccessibleWidget(&window, QAccessible::Window) {
         for (std::size_t i = 0; i < kLabelCount; ++i) {
-            // Qt's registry owns each interface until the destructor deletes it by its id,
-            // which the analyser does not follow.
-            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
             labels_[i] = QAccessible::registerAccessibleInterface(
                 new LabelAccessible(window, kLabelRows[i]));
         }
-        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the registry's, as above
         announcement_ =
             QAccessible::registerAccessibleInterface(new AnnouncementAccessible(window));
     }

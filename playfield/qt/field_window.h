@@ -24,7 +24,7 @@
 
 namespace playfield::qt {
 
-class FieldWindow final : public QWidget {
+class FieldWindow final : public QWidget, public FieldView {
     Q_OBJECT
 
 public:
@@ -35,8 +35,8 @@ public:
     QPushButton& exitButton() { return exitButton_; }
     QPushButton& playButton() { return playButton_; }
     // For the window's accessible interface (field_accessibility.h).
-    const Form& form() const { return form_; }
-    const LabelSpeech& speech() const { return speech_; }
+    const Form& form() const override { return form_; }
+    const LabelSpeech& speech() const override { return speech_; }
 
     // Brings the buttons in line with their objects (shown, caption, place), moves the
     // keyboard to the window when no shown button can hold it, and asks for a repaint of

@@ -69,12 +69,7 @@ public:
     // The label's box on the screen.
     QRect rect() const override {
         const Label& label = labelOf(field(), row_);
-        const QRect area =
-            scaleToPixels()
-                .mapRect(QRectF(static_cast<double>(label.Left), static_cast<double>(label.Top),
-                                static_cast<double>(label.Width),
-                                static_cast<double>(label.Height)))
-                .toAlignedRect();
+        const QRect area = scaleToPixels().mapRect(box(label)).toAlignedRect();
         return {widget().mapToGlobal(area.topLeft()), area.size()};
     }
 

@@ -26,11 +26,6 @@ QColor toQColor(Colour colour) {
     return {colour.red, colour.green, colour.blue};
 }
 
-QRectF box(float left, float top, float width, float height) {
-    return {static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
-            static_cast<double>(height)};
-}
-
 // A pixel each side of an object's box holds its outline and its antialiased edge.
 constexpr double kEdgeMargin = 1;
 
@@ -48,7 +43,7 @@ void paintShape(QPainter& painter, const QTransform& toPixels, double halfDevice
     if (!shape.Visible) {
         return;
     }
-    const QRectF figure = box(shape.Left, shape.Top, shape.Width, shape.Height);
+    const QRectF figure = box(shape);
     const QRectF inPixels = toPixels.mapRect(figure);
     if (!region.intersects(withEdges(inPixels))) {
         return;
@@ -178,8 +173,7 @@ QRect FieldWindow::paintedArea(std::size_t index, const VisualObject& object,
     if (!object.Visible || (caption != nullptr && caption->empty())) {
         return {};
     }
-    QRectF area =
-        scaleToPixels().mapRect(box(object.Left, object.Top, object.Width, object.Height));
+    QRectF area = scaleToPixels().mapRect(box(object));
     if (caption != nullptr) {
         area |= captionArea(area, captionText(index, *caption).size());
     }
@@ -206,7 +200,7 @@ void FieldWindow::paintLabel(QPainter& painter, const QTransform& toPixels, cons
         return;
     }
     const QStaticText& text = captionText(index, label.Caption);
-    const QRectF labelBox = toPixels.mapRect(box(label.Left, label.Top, label.Width, label.Height));
+    const QRectF labelBox = toPixels.mapRect(box(label));
     const QRectF textArea = captionArea(labelBox, text.size());
     if (!region.intersects(withEdges(labelBox | textArea))) {
         return;
@@ -220,8 +214,7 @@ void FieldWindow::syncButton(QPushButton& widget, const CommandButton& object) {
     if (widget.text() != caption) {
         widget.setText(caption);
     }
-    const QRect place =
-        scaleToPixels().mapRect(box(object.Left, object.Top, object.Width, object.Height)).toRect();
+    const QRect place = scaleToPixels().mapRect(box(object)).toRect();
     if (widget.geometry() != place) {
         widget.setGeometry(place);
     }

@@ -113,7 +113,14 @@ CommandLine readCommandLine(int argc, char** argv) {
             version = true;
             continue;
         }
-        if (!argument.starts_with('-') || argument == "-" || argument == "--") {
+        // The usual end of the options: zovi takes no other arguments, so none may follow.
+        if (argument == "--") {
+            if (i + 1 < argc) {
+                return {badUsage("unexpected argument", argv[i + 1])};
+            }
+            break;
+        }
+        if (!argument.starts_with('-') || argument == "-") {
             return {badUsage("unexpected argument", argument)};
         }
         std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);

@@ -154,6 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
                         {"'--frobnicate'"}},
         CommandLineCase{
             "StrayArgument", {"saved.game"}, false, 2, Stream::Err, {"'saved.game'", "--help"}},
+        // -- ends the options, as usual: the game starts; what follows is no option.
+        CommandLineCase{"DoubleDashEndsTheOptions",
+                        {"--audio-cues", "--"},
+                        true,
+                        1,
+                        Stream::Err,
+                        {"no display could be reached"}},
+        CommandLineCase{"NoOptionAfterDoubleDash",
+                        {"--", "--help"},
+                        false,
+                        2,
+                        Stream::Err,
+                        {"unexpected argument '--help'"}},
         CommandLineCase{
             "QtOptionWithoutItsValue", {"-display"}, true, 2, Stream::Err, {"'-display'"}},
         // Qt's options reach Qt: its platform and its display are the ones asked for.

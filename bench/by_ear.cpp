@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         support::StillPaddle still;
         report("a paddle that never moves", support::playGames(table, games, still));
     }
-    for (std::size_t reaction : {0, 6, 13}) {
+    for (const std::size_t reaction : {std::size_t{0}, std::size_t{6}, std::size_t{13}}) {
         support::HeardTable table(kSeed);
         support::HearingPlayer player(reaction);
         report("by ear, reacting in " + std::to_string(reaction) + " ticks",

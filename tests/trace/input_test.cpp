@@ -315,19 +315,19 @@ TEST(TraceExecutable, AnswersEachLineBeforeReadingTheNext) {
     ::close(fromTool[1]);
 
     std::string pending;
-    auto answer = [&](const std::string& command) -> Json {
-        const std::string line = command + "\n";
+    auto answer = [&](const std::string& asked) -> Json {
+        const std::string line = asked + "\n";
         EXPECT_EQ(::write(toTool[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
         while (pending.find('\n') == std::string::npos) {
             pollfd ready{fromTool[0], POLLIN, 0};
             if (::poll(&ready, 1, 20000) != 1) {
-                ADD_FAILURE() << "no answer to " << command;
+                ADD_FAILURE() << "no answer to " << asked;
                 return {};
             }
             char buffer[4096];
             const ssize_t got = ::read(fromTool[0], buffer, sizeof buffer);
             if (got <= 0) {
-                ADD_FAILURE() << "output closed after " << command;
+                ADD_FAILURE() << "output closed after " << asked;
                 return {};
             }
             pending.append(buffer, static_cast<std::size_t>(got));

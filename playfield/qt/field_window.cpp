@@ -300,10 +300,7 @@ void FieldWindow::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
-    if (std::none_of(heldKeys_.begin(), heldKeys_.end(),
-                     [&](const HeldKey& held) { return held.keyCode == keyCode; })) {
-        heldKeys_.push_back({keyCode, shift});
-    }
+    heldKeys_.pressed(keyCode, shift);
     emit keyDown(keyCode, shift);
 }
 
@@ -315,7 +312,7 @@ void FieldWindow::keyReleaseEvent(QKeyEvent* event) {
     }
     const int16_t keyCode =
         virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
-    std::erase_if(heldKeys_, [&](const HeldKey& held) { return held.keyCode == keyCode; });
+    heldKeys_.released(keyCode);
     emit keyUp(keyCode, shiftBits(event->modifiers()));
 }
 
@@ -346,7 +343,7 @@ void FieldWindow::hideEvent(QHideEvent* event) {
 }
 
 void FieldWindow::releaseHeldKeys() {
-    for (const HeldKey& held : std::exchange(heldKeys_, {})) {
+    for (const HeldKeys::Key& held : heldKeys_.releaseAll()) {
         emit keyUp(held.keyCode, held.shift);
     }
 }

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "playfield/form.h"
+#include "playfield/held_keys.h"
 #include "playfield/layout.h"
 #include "playfield/qt/field_accessibility.h"
 
@@ -94,12 +95,6 @@ private:
     // The window lost the keyboard: each key still held is reported as come up, once.
     void releaseHeldKeys();
 
-    // A key reported as gone down and not yet as come up.
-    struct HeldKey {
-        int16_t keyCode;
-        int16_t shift;
-    };
-
     struct LaidOutCaption {
         bool known = false;
         std::string caption;
@@ -107,7 +102,7 @@ private:
     };
 
     const Form& form_;
-    std::vector<HeldKey> heldKeys_;
+    HeldKeys heldKeys_;
     std::array<Drawn, kLayout.size()> drawn_{};
     std::array<LaidOutCaption, kLayout.size()> captions_{};  // for the labels' rows
     bool painted_ = false;

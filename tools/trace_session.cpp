@@ -10,6 +10,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -169,7 +170,8 @@ private:
         When when;
         void (Session::*handler)(const Line& line);
     };
-    static const std::array<Command, 10> kCommands;
+    // The table of commands, the grammar's heart; as many rows as it is given.
+    static std::span<const Command> commands();
 
     void dispatch(const Line& line);
 
@@ -192,24 +194,28 @@ private:
     bool loaded_ = false;
 };
 
-const std::array<Session::Command, 10> Session::kCommands{{
-    {"screen", {2, 2}, When::Anytime, &Session::screen},
-    {"window", {2, 2}, When::Anytime, &Session::window},
-    {"rnd", {1, kAnyNumber}, When::Anytime, &Session::rnd},
-    {"load", {0, 0}, When::Anytime, &Session::load},
-    {"click", {1, 1}, When::AfterLoad, &Session::click},
-    {"keydown", {1, 2}, When::AfterLoad, &Session::keyDown},
-    {"keyup", {1, 2}, When::AfterLoad, &Session::keyUp},
-    {"tick", {0, 1}, When::AfterLoad, &Session::tick},
-    {"set", {1, kAnyNumber}, When::Anytime, &Session::set},
-    {"close", {0, 0}, When::AfterLoad, &Session::close},
-}};
+std::span<const Session::Command> Session::commands() {
+    static constexpr auto kCommands = std::to_array<Command>({
+        {"screen", {2, 2}, When::Anytime, &Session::screen},
+        {"window", {2, 2}, When::Anytime, &Session::window},
+        {"rnd", {1, kAnyNumber}, When::Anytime, &Session::rnd},
+        {"load", {0, 0}, When::Anytime, &Session::load},
+        {"click", {1, 1}, When::AfterLoad, &Session::click},
+        {"keydown", {1, 2}, When::AfterLoad, &Session::keyDown},
+        {"keyup", {1, 2}, When::AfterLoad, &Session::keyUp},
+        {"tick", {0, 1}, When::AfterLoad, &Session::tick},
+        {"set", {1, kAnyNumber}, When::Anytime, &Session::set},
+        {"close", {0, 0}, When::AfterLoad, &Session::close},
+    });
+    return kCommands;
+}
 
 void Session::dispatch(const Line& line) {
     const std::string_view word = line.tokens[0];
-    const auto* const command = std::find_if(kCommands.begin(), kCommands.end(),
-                                             [&](const Command& c) { return c.word == word; });
-    if (command == kCommands.end()) {
+    const std::span<const Command> table = commands();
+    const auto command =
+        std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.word == word; });
+    if (command == table.end()) {
         rejectLine("unknown command " + quoted(word));
     }
     if (command->when == When::AfterLoad && !loaded_) {
@@ -219,7 +225,6 @@ void Session::dispatch(const Line& line) {
     (this->*command->handler)(line);
 }
 
-// W, then H: the width is read, and rejected, first.
 // The width and the height of `screen` and `window`, in that order as they are checked.
 struct Size {
     float width;

@@ -15,9 +15,9 @@ namespace app {
 
 namespace {
 
+using playfield::qt::kExitAnswered;
 using playfield::qt::kExitBadUsage;
 using playfield::qt::kExitFailed;
-using playfield::qt::kExitPlayed;
 using playfield::qt::writeMessage;
 
 constexpr std::string_view kUsage =
@@ -90,7 +90,7 @@ int answer(std::string_view text) {
         writeMessage(std::string("cannot write the answer: ") + std::strerror(error));
         return kExitFailed;
     }
-    return kExitPlayed;
+    return kExitAnswered;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <istream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <span>
 #include <string>
@@ -21,6 +20,7 @@
 #include "playfield/headless/headless_runtime.h"
 #include "playfield/layout.h"
 #include "playfield/random_value.h"
+#include "tools/trace_json.h"
 #include "tools/trace_numbers.h"
 #include "tools/trace_tokens.h"
 
@@ -30,11 +30,6 @@ namespace {
 
 using playfield::headless::EmptyRandomQueue;
 using playfield::headless::HeadlessRuntime;
-
-// Keys in insertion order, and float as the real type: a single is then written in the
-// shortest form that reads back as the same single, never widened to a double first.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                  std::int64_t, std::uint64_t, float>;
 
 // The script's fault: the message goes to the error stream and the tool stops.
 struct BadInput {

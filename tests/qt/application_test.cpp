@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "playfield/qt/application.h"
+#include "playfield/qt/platform_failure.h"
 #include "tests/table_rows.h"
 
 namespace {

@@ -31,6 +31,7 @@
 
 #include "game/form1.h"
 #include "game/numeric.h"
+#include "image_difference.h"
 #include "playfield/layout.h"
 #include "playfield/qt/desktop/x11.h"
 #include "playfield/qt/field_window.h"
@@ -51,6 +52,8 @@ using playfield::qt::clientSizePixels;
 using playfield::qt::FieldWindow;
 using playfield::qt::QtRuntime;
 using playfield::qt::scaleToPixels;
+using qt_test::Difference;
+using qt_test::largestDifference;
 using qt_test::waitUntil;
 using zovi_test::kRowName;
 using zovi_test::PrintTo;
@@ -234,32 +237,6 @@ QImage strokedThenFilled(const playfield::Form& form, double ratio) {
         circle ? painter.drawEllipse(box) : painter.drawRect(box);
     }
     return image;
-}
-
-// The largest difference in any channel of any pixel of two images of one size, and where;
-// pixels for which `skip` holds are left out.
-struct Difference {
-    int largest = 0;
-    QPoint at;
-};
-Difference largestDifference(const QImage& a, const QImage& b,
-                             const std::function<bool(QPoint)>& skip) {
-    Difference d;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (skip(QPoint(x, y))) {
-                continue;
-            }
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            const int here = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                                       std::abs(p.blue() - q.blue())});
-            if (here > d.largest) {
-                d = {here, QPoint(x, y)};
-            }
-        }
-    }
-    return d;
 }
 
 // Whether a device pixel touches a corner of a shown rectangle: where the stroked outline's

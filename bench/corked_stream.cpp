@@ -37,8 +37,8 @@ void contextChanged(pa_context* context, void* userdata) {
     buffer.prebuf = static_cast<uint32_t>(-1);
     buffer.minreq = static_cast<uint32_t>(-1);
     buffer.fragsize = static_cast<uint32_t>(-1);
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
+                                                      PA_STREAM_START_CORKED | PA_STREAM_FIX_RATE);
     if (pa_stream_connect_playback(connection.stream, nullptr, &buffer, flags, nullptr, nullptr) <
         0) {
         std::fputs("corked stream: not connected\n", stderr);

@@ -40,7 +40,6 @@ namespace playfield::qt {
 
 namespace {
 
-constexpr int kSampleRate = kStreamRate;
 static_assert(kStreamChannels == 1, "the tone is one channel");
 static_assert(std::is_same_v<Sample, int16_t>, "the stream's format is S16NE");
 
@@ -49,7 +48,7 @@ public:
     PulseToneOutput(std::string applicationName, std::string applicationId)
         : applicationName_(std::move(applicationName)),
           applicationId_(std::move(applicationId)),
-          tone_(toneSamples(kSampleRate)) {
+          tone_(toneSamples(kStreamRate)) {
         loop_ = startMainloop();
         if (loop_ == nullptr) {
             status_ = Status::Lost;
@@ -131,7 +130,7 @@ private:
     }
 
     void openStream() {
-        const pa_sample_spec format{PA_SAMPLE_S16NE, kSampleRate, kStreamChannels};
+        const pa_sample_spec format{PA_SAMPLE_S16NE, kStreamRate, kStreamChannels};
         stream_ = pa_stream_new(context_, "Beep", &format, nullptr);
         if (stream_ == nullptr) {
             status_ = Status::Lost;
@@ -146,7 +145,8 @@ private:
         buffer.prebuf = static_cast<uint32_t>(pa_frame_size(&format));
         buffer.minreq = static_cast<uint32_t>(-1);
         buffer.fragsize = static_cast<uint32_t>(-1);
-        auto flags = PA_STREAM_ADJUST_LATENCY;
+        // At the sink's own rate, so that the server resamples nothing.
+        auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_FIX_RATE);
         corkedOnServer_ = !wantPlaying_;
         if (corkedOnServer_) {
             flags = static_cast<pa_stream_flags_t>(flags | PA_STREAM_START_CORKED);
@@ -161,6 +161,7 @@ private:
         auto& output = *static_cast<PulseToneOutput*>(self);
         switch (pa_stream_get_state(stream)) {
             case PA_STREAM_READY:
+                output.takeStreamRate();
                 // Suspended or resumed meanwhile: the stream follows the last wish.
                 output.follow();
                 output.status_ = Status::Open;
@@ -178,6 +179,17 @@ private:
         return stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY;
     }
 
+    // The tone made again at the rate the server gave the stream, where it is not the one
+    // asked for.
+    void takeStreamRate() {
+        const pa_sample_spec* format = pa_stream_get_sample_spec(stream_);
+        const int rate = format != nullptr ? static_cast<int>(format->rate) : rate_;
+        if (rate != rate_) {
+            rate_ = rate;
+            tone_ = toneSamples(rate_);
+        }
+    }
+
     // With the lock held, as every function below.
     void playTone() {
         if (!ready()) {
@@ -192,8 +204,8 @@ private:
             return;
         }
         // Over once it has played, and whatever the sink had mixed ahead of it.
-        toneOverAt_ =
-            now + tone_.size() * PA_USEC_PER_SEC / kSampleRate + kStreamBufferMicroseconds;
+        toneOverAt_ = now + tone_.size() * PA_USEC_PER_SEC / static_cast<pa_usec_t>(rate_) +
+                      kStreamBufferMicroseconds;
         if (!follow()) {
             answers_.ask(pa_stream_update_timing_info(stream_, &Answers::answered, &answers_));
         }
@@ -246,9 +258,10 @@ private:
 
     const std::string applicationName_;
     const std::string applicationId_;
-    const std::vector<Sample> tone_;
     pa_threaded_mainloop* loop_ = nullptr;
     // Under the lock.
+    int rate_ = kStreamRate;  // the stream's, once the server has told it
+    std::vector<Sample> tone_;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_time_event* followLater_ = nullptr;

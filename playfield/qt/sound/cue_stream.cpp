@@ -145,7 +145,8 @@ private:
         buffer.fragsize = static_cast<uint32_t>(-1);
         corkedOnServer_ = !wantPlaying_;
         corked_ = corkedOnServer_;
-        auto flags = PA_STREAM_ADJUST_LATENCY;
+        // At the sink's own rate, so that the server resamples nothing.
+        auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_FIX_RATE);
         if (corkedOnServer_) {
             flags = static_cast<pa_stream_flags_t>(flags | PA_STREAM_START_CORKED);
         }
@@ -158,6 +159,7 @@ private:
         auto& output = *static_cast<PulseCueOutput*>(self);
         switch (pa_stream_get_state(stream)) {
             case PA_STREAM_READY:
+                output.takeStreamRate();
                 output.follow();  // suspended or resumed meanwhile: the last wish holds
                 output.status_ = Status::Open;
                 break;
@@ -172,6 +174,17 @@ private:
 
     bool ready() const {
         return stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY;
+    }
+
+    // The mixer made again at the rate the server gave the stream, where it is not the one
+    // asked for; the next handler's guide sets the guide again.
+    void takeStreamRate() {
+        const pa_sample_spec* format = pa_stream_get_sample_spec(stream_);
+        const int rate = format != nullptr ? static_cast<int>(format->rate) : rate_;
+        if (rate != rate_) {
+            rate_ = rate;
+            mixer_ = cues::CueMixer(rate_);
+        }
     }
 
     // With the lock held, as every function below: the stream plays while a game runs or a
@@ -215,6 +228,7 @@ private:
     // Under the lock.
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    int rate_ = kStreamRate;  // the stream's, once the server has told it
     cues::CueMixer mixer_;
     bool closing_ = false;
     bool wantPlaying_ = false;    // opened suspended: the beeper resumes it when a game runs

@@ -8,7 +8,9 @@
 
 namespace playfield::qt {
 
-inline constexpr int kStreamRate = 48000;  // samples a second
+// Samples a second asked for; the streams take the sink's rate instead (PA_STREAM_FIX_RATE),
+// which the server tells once a stream is ready, so that it resamples nothing.
+inline constexpr int kStreamRate = 48000;
 inline constexpr int kStreamChannels = 1;
 // The server's buffer for the stream (its target length): the server mixes about half of it
 // ahead into the sink, so it sets how often the sink wakes while the stream is connected.

@@ -4,6 +4,8 @@
 # make deps:        installs what make test needs.
 # make run:         installs what building the game needs, builds and starts the game.
 # make test:        also installs what the tests and tools need, builds and runs every test.
+# make clang:       also installs clang; builds everything with clang in build-clang, warnings
+#                   are errors, and runs every test there (the lint's clang-tidy reads it).
 # make reliability: also installs clang; every test under the sanitizers, then the fuzzers.
 # make web:         installs what building the site needs, builds it and serves it on
 #                   http://127.0.0.1:8000/.
@@ -12,9 +14,9 @@
 #                   with ZOVI_SIGNING_KEY=KEY.
 # make cross:       zovi-trace for i386, aarch64, s390x, 32-bit Windows and WebAssembly (node),
 #                   under the trace tests.
-# Only deps, run, web, test, reliability and cross install packages; each command installs only
-# the packages that are missing. In a package build, or without root and without sudo, they
-# install nothing either: they stop, naming the packages that are missing.
+# Only deps, run, web, test, clang, reliability and cross install packages; each command
+# installs only the packages that are missing. In a package build, or without root and without
+# sudo, they install nothing either: they stop, naming the packages that are missing.
 
 # The Debian packages, one set per command; each set adds to the ones above it.
 # The compiler and make: build-essential's, which every Debian package build has, so no
@@ -39,8 +41,8 @@ WEB_TEST_PACKAGES := chromium firefox-esr
 TEST_BUILD_DEPENDS := \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
 	qt6-base-private-dev libx11-dev
-# The tools and servers the other tests run, and the lint's (.ci/lint: the formatting, the
-# shell scripts and the licences): a private X server and what drives it, weston and Qt's
+# The tools and servers the other tests run, and the lint's (.ci/lint: the formatting,
+# clang-tidy, the shell scripts and the licences): a private X server and what drives it, weston and Qt's
 # Wayland plugin (which the game's package recommends) for the window on Wayland, a private
 # PulseAudio; dex to start the installed desktop entry as a menu does; for the real game, the
 # accessibility bus and pyatspi: what a screen reader hears; the packaging checks' tools, and
@@ -50,9 +52,9 @@ TEST_PACKAGES := $(TEST_BUILD_DEPENDS) \
 	weston qt6-wayland dex \
 	dbus at-spi2-core python3-pyatspi \
 	desktop-file-utils appstream devscripts dpkg-dev file lintian \
-	valgrind python3 git clang-format shellcheck reuse licensecheck gnupg \
+	valgrind python3 git clang-format clang-tidy shellcheck reuse licensecheck gnupg \
 	$(WEB_BUILD_PACKAGES) $(WEB_TEST_PACKAGES)
-# The sanitizer builds and the fuzzers: clang and its runtime libraries.
+# The clang build, the sanitizer builds and the fuzzers: clang and its runtime libraries.
 RELIABILITY_PACKAGES := \
 	clang libclang-rt-14-dev
 # The cross check: Debian's cross compilers, qemu-user for aarch64 and s390x, and wine for
@@ -78,7 +80,8 @@ endif
 # Another apt-get may hold dpkg's lock for a while (an upgrade, a second make): wait for it.
 APT_GET := apt-get -o DPkg::Lock::Timeout=900
 
-.PHONY: all deps-game deps deps-web deps-reliability deps-cross build test reliability cross run web \
+.PHONY: all deps-game deps deps-web deps-reliability deps-cross build test clang reliability cross run \
+	web \
 	dist clean
 
 # The default goal, which debhelper runs when it finds a Makefile: it installs nothing.
@@ -202,7 +205,15 @@ test: deps
 	cmake --build --preset no-x11 -j $(JOBS)
 	ctest --preset no-x11 -j $(JOBS)
 
-# make reliability (CI runs it after make test): every test again under AddressSanitizer
+# make clang (CI runs it after make test): everything again with clang, whose warnings differ
+# from g++'s, in build-clang; with the site first, as in make test, for the page's tests.
+clang: deps-reliability
+	$(build_web)
+	cmake --preset clang
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
+
+# make reliability (CI runs it after make clang): every test again under AddressSanitizer
 # and UndefinedBehaviorSanitizer in build-asan, then each fuzzer for FUZZ_SECONDS from its
 # committed corpus in build-fuzz (clang, libFuzzer).
 FUZZ_SECONDS ?= 30

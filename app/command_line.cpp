@@ -15,9 +15,9 @@ namespace app {
 
 namespace {
 
+using playfield::qt::kExitAnswered;
 using playfield::qt::kExitBadUsage;
 using playfield::qt::kExitFailed;
-using playfield::qt::kExitPlayed;
 using playfield::qt::writeMessage;
 
 constexpr std::string_view kUsage =
@@ -90,7 +90,7 @@ int answer(std::string_view text) {
         writeMessage(std::string("cannot write the answer: ") + std::strerror(error));
         return kExitFailed;
     }
-    return kExitPlayed;
+    return kExitAnswered;
 }
 
 }  // namespace
@@ -113,7 +113,14 @@ CommandLine readCommandLine(int argc, char** argv) {
             version = true;
             continue;
         }
-        if (!argument.starts_with('-') || argument == "-" || argument == "--") {
+        // The usual end of the options: zovi takes no other arguments, so none may follow.
+        if (argument == "--") {
+            if (i + 1 < argc) {
+                return {badUsage("unexpected argument", argv[i + 1])};
+            }
+            break;
+        }
+        if (!argument.starts_with('-') || argument == "-") {
             return {badUsage("unexpected argument", argument)};
         }
         std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);

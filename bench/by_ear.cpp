@@ -19,15 +19,15 @@ constexpr uint64_t kGames = 200;
 // Reads the ball's place, as no listener can: keeps the paddle's centre on the ball's.
 struct SightedPlayer {
     const game::Form1* form;
-    void hear(const playfield::cues::Cues&) {}
+    void hear(const playfield::cues::Cues& /*cues*/) {}
     void tickPassed() {}
-    int16_t key() {
+    int16_t key() const {
         return support::keyTowards(form->shpBall.Top + form->shpBall.Height / 2, form->shpPlayer1);
     }
 };
 
 void report(const std::string& who, const support::ByEarCounts& c) {
-    const double games = static_cast<double>(c.games);
+    const auto games = static_cast<double>(c.games);
     std::printf("%-32s %6llu %10.2f %10.2f %10.2f %8.0f%s\n", who.c_str(),
                 static_cast<unsigned long long>(c.games), c.returnsPerGame(),
                 static_cast<double>(c.lostByPlayer) / games,
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         support::StillPaddle still;
         report("a paddle that never moves", support::playGames(table, games, still));
     }
-    for (std::size_t reaction : {0, 6, 13}) {
+    for (const std::size_t reaction : {std::size_t{0}, std::size_t{6}, std::size_t{13}}) {
         support::HeardTable table(kSeed);
         support::HearingPlayer player(reaction);
         report("by ear, reacting in " + std::to_string(reaction) + " ticks",

@@ -55,7 +55,7 @@ void reportPlay(benchmark::State& state, const support::PlayCounts& c) {
 // again after each game over, outside the timed region.
 void BM_TickInPlay(benchmark::State& state) {
     Game g;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         g.player.steer();
         g.player.tick();
         if (g.player.gameOver()) {
@@ -85,7 +85,7 @@ void tickFromSetup(benchmark::State& state, SetupFn setupFn, CheckFn check) {
         state.SkipWithError(std::string(fault).c_str());
         return;
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         setup.restore(g.form);
         benchmark::ClobberMemory();
         g.runtime.tick(1);
@@ -107,7 +107,7 @@ BENCHMARK(BM_TickLostAndServe);
 void BM_RestoreOnly(benchmark::State& state) {
     Game g;
     const bench::TickSetup setup = bench::hitAndWallSetup(g.form);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         setup.restore(g.form);
         benchmark::ClobberMemory();
         benchmark::DoNotOptimize(g.form.shpBall.Top);

@@ -95,6 +95,7 @@ void Form1::Timer1_Timer() {
     clampToWalls(shpPlayer1);
     clampToWalls(shpPlayer2);
     moveComputerPaddle();
+    takeSnapshot();
     hitPlayerPaddle();
     hitComputerPaddle();
     serveAfterLostBall();
@@ -146,12 +147,10 @@ void Form1::moveComputerPaddle() {
     }
 }
 
-// The two horizontal tests differ on purpose: the player's paddle catches a ball whose left
-// edge lies from one paddle width left of the paddle up to the paddle's right edge (the
-// ball's width plays no part), the computer's paddle a ball that overlaps it. Equality
-// counts as a hit in every comparison. Both sides of a test are worked out before it is
-// decided, as the whole condition is evaluated.
-void Form1::hitPlayerPaddle() {
+// The geometry both paddle hits test, as it stands after the moves; the heights rounded to
+// whole units as the hit tests take them. Only the ball's Left is taken again, by the
+// computer's hit, after the player's may have moved it.
+void Form1::takeSnapshot() {
     snapshot_ = Snapshot{
         shpBall.Top,
         shpBall.Left,
@@ -166,6 +165,14 @@ void Form1::hitPlayerPaddle() {
         shpPlayer2.Width,
         roundToInt16(static_cast<double>(shpPlayer2.Height)),
     };
+}
+
+// The two horizontal tests differ on purpose: the player's paddle catches a ball whose left
+// edge lies from one paddle width left of the paddle up to the paddle's right edge (the
+// ball's width plays no part), the computer's paddle a ball that overlaps it. Equality
+// counts as a hit in every comparison. Both sides of a test are worked out before it is
+// decided, as the whole condition is evaluated.
+void Form1::hitPlayerPaddle() {
     const Snapshot& s = snapshot_;
     const float reachLeft = checkedDifference(s.player1Left, s.player1Width);
     const float reachRight = checkedSum(s.player1Left, s.player1Width);

@@ -110,6 +110,7 @@ private:
     void movePlayerPaddle();
     void clampToWalls(playfield::Shape& paddle);
     void moveComputerPaddle();
+    void takeSnapshot();
     void hitPlayerPaddle();
     void hitComputerPaddle();
     void serveAfterLostBall();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "playfield/objects.h"
 
@@ -23,17 +22,6 @@ public:
     virtual void Form_KeyDown(int16_t KeyCode, int16_t Shift) = 0;
     virtual void Form_KeyUp(int16_t KeyCode, int16_t Shift) = 0;
     virtual void Timer1_Timer() = 0;
-
-    // The objects by name, for runtimes and tools; nullptr for an unknown name or an object
-    // of another kind.
-    Shape* shape(std::string_view name);
-    const Shape* shape(std::string_view name) const;
-    Label* label(std::string_view name);
-    const Label* label(std::string_view name) const;
-    CommandButton* button(std::string_view name);
-    const CommandButton* button(std::string_view name) const;
-    Timer* timer(std::string_view name);
-    const Timer* timer(std::string_view name) const;
 
     CommandButton cmdExit;
     CommandButton cmdNewGame;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "playfield/form.h"
@@ -171,6 +172,15 @@ template <typename AnyForm, typename Visitor>
 decltype(auto) visitObject(AnyForm& form, const LayoutRow& row, Visitor&& visitor) {
     return std::visit([&](auto member) -> decltype(auto) { return visitor(form.*member); },
                       row.member);
+}
+
+// The object that the row lays out if it is an Object (a Shape, a Label, ...), else nullptr;
+// const when the form is.
+template <typename Object, typename AnyForm>
+auto objectAt(AnyForm& form, const LayoutRow& row)
+    -> std::conditional_t<std::is_const_v<AnyForm>, const Object*, Object*> {
+    const auto* member = std::get_if<Object Form::*>(&row.member);
+    return member != nullptr ? &(form.**member) : nullptr;
 }
 
 namespace detail {

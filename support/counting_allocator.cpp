@@ -62,16 +62,16 @@ void* operator new(std::size_t size, std::align_val_t a) {
 void* operator new[](std::size_t size, std::align_val_t a) {
     return allocateOrThrow(size, static_cast<std::size_t>(a));
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
     return countedAllocate(size, 0);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
     return countedAllocate(size, 0);
 }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t& /*tag*/) noexcept {
     return countedAllocate(size, static_cast<std::size_t>(a));
 }
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t& /*tag*/) noexcept {
     return countedAllocate(size, static_cast<std::size_t>(a));
 }
 void operator delete(void* p) noexcept {
@@ -80,33 +80,35 @@ void operator delete(void* p) noexcept {
 void operator delete[](void* p) noexcept {
     countedFree(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void* p, std::size_t /*size*/) noexcept {
     countedFree(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+void operator delete[](void* p, std::size_t /*size*/) noexcept {
     countedFree(p);
 }
-void operator delete(void* p, std::align_val_t) noexcept {
+void operator delete(void* p, std::align_val_t /*alignment*/) noexcept {
     countedFree(p);
 }
-void operator delete[](void* p, std::align_val_t) noexcept {
+void operator delete[](void* p, std::align_val_t /*alignment*/) noexcept {
     countedFree(p);
 }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+void operator delete(void* p, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
     countedFree(p);
 }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+void operator delete[](void* p, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
     countedFree(p);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept {
+void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept {
     countedFree(p);
 }
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
+void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept {
     countedFree(p);
 }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+void operator delete(void* p, std::align_val_t /*alignment*/,
+                     const std::nothrow_t& /*tag*/) noexcept {
     countedFree(p);
 }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+void operator delete[](void* p, std::align_val_t /*alignment*/,
+                       const std::nothrow_t& /*tag*/) noexcept {
     countedFree(p);
 }

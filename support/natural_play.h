@@ -30,7 +30,9 @@ public:
         const float ballCentre = form_.shpBall.Top + form_.shpBall.Height / 2 + aim_;
         const int16_t wanted = keyTowards(ballCentre, form_.shpPlayer1);
         const int16_t step = form_.state.paddleStep;
-        const int16_t going = step < 0 ? playfield::kKeyUp : step > 0 ? playfield::kKeyDown : 0;
+        const int16_t going = step < 0   ? playfield::kKeyUp
+                              : step > 0 ? playfield::kKeyDown
+                                         : int16_t{0};
         if (wanted == going) {
             return;
         }
@@ -70,7 +72,8 @@ inline const char* brokenInvariant(const game::Form1& f) {
     // and a hit elsewhere adds at most 0.275 of half the ball's and the paddle's heights
     // together (169). So the step stays below the height of the field.
     const float fieldHeight = fieldBottom - fieldTop;
-    if (s.ballStepY > fieldHeight || s.ballStepY < -fieldHeight) {
+    const auto stepY = static_cast<float>(s.ballStepY);
+    if (stepY > fieldHeight || stepY < -fieldHeight) {
         return "ballStepY beyond the height of the field";
     }
     const bool running = f.Timer1.Interval != 0;

@@ -70,9 +70,9 @@ struct ByEarCounts {
 
 // A paddle that is never moved: what a player who cannot locate the ball does no better than.
 struct StillPaddle {
-    void hear(const playfield::cues::Cues&) {}
+    void hear(const playfield::cues::Cues& /*cues*/) {}
     void tickPassed() {}
-    int16_t key() { return 0; }
+    static int16_t key() { return 0; }
 };
 
 // A game on the headless runtime, its draws from a seeded generator, with the cue model that

@@ -2,17 +2,15 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
-
-extern char** environ;
 
 namespace support {
 
@@ -113,6 +111,7 @@ private:
 // The strings as a null-terminated array of pointers, as exec wants them.
 std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (const std::string& text : strings) {
         pointers.push_back(const_cast<char*>(text.c_str()));
     }

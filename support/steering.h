@@ -15,7 +15,7 @@ namespace support {
 // Up, Down, or 0 once the paddle's centre lies within half a step of target.
 inline int16_t keyTowards(float target, const playfield::Shape& paddle) {
     const float centre = paddle.Top + paddle.Height / 2;
-    constexpr float kDeadBand = game::kPaddleStep / 2;
+    constexpr float kDeadBand = static_cast<float>(game::kPaddleStep) / 2;
     if (target < centre - kDeadBand) {
         return playfield::kKeyUp;
     }

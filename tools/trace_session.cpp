@@ -8,8 +8,8 @@
 #include <cstring>
 #include <istream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +20,7 @@
 #include "playfield/headless/headless_runtime.h"
 #include "playfield/layout.h"
 #include "playfield/random_value.h"
+#include "tools/trace_json.h"
 #include "tools/trace_numbers.h"
 #include "tools/trace_tokens.h"
 
@@ -29,11 +30,6 @@ namespace {
 
 using playfield::headless::EmptyRandomQueue;
 using playfield::headless::HeadlessRuntime;
-
-// Keys in insertion order, and float as the real type: a single is then written in the
-// shortest form that reads back as the same single, never widened to a double first.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                  std::int64_t, std::uint64_t, float>;
 
 // The script's fault: the message goes to the error stream and the tool stops.
 struct BadInput {
@@ -66,7 +62,8 @@ bool isValidUtf8(std::string_view text) {
         if (lead < 0x80) {
             ++i;
             continue;
-        } else if ((lead & 0xE0) == 0xC0) {
+        }
+        if ((lead & 0xE0) == 0xC0) {
             length = 2, code = lead & 0x1F, least = 0x80;
         } else if ((lead & 0xF0) == 0xE0) {
             length = 3, code = lead & 0x0F, least = 0x800;
@@ -168,7 +165,8 @@ private:
         When when;
         void (Session::*handler)(const Line& line);
     };
-    static const std::array<Command, 10> kCommands;
+    // The table of commands, the grammar's heart; as many rows as it is given.
+    static std::span<const Command> commands();
 
     void dispatch(const Line& line);
 
@@ -191,24 +189,28 @@ private:
     bool loaded_ = false;
 };
 
-const std::array<Session::Command, 10> Session::kCommands{{
-    {"screen", {2, 2}, When::Anytime, &Session::screen},
-    {"window", {2, 2}, When::Anytime, &Session::window},
-    {"rnd", {1, kAnyNumber}, When::Anytime, &Session::rnd},
-    {"load", {0, 0}, When::Anytime, &Session::load},
-    {"click", {1, 1}, When::AfterLoad, &Session::click},
-    {"keydown", {1, 2}, When::AfterLoad, &Session::keyDown},
-    {"keyup", {1, 2}, When::AfterLoad, &Session::keyUp},
-    {"tick", {0, 1}, When::AfterLoad, &Session::tick},
-    {"set", {1, kAnyNumber}, When::Anytime, &Session::set},
-    {"close", {0, 0}, When::AfterLoad, &Session::close},
-}};
+std::span<const Session::Command> Session::commands() {
+    static constexpr auto kCommands = std::to_array<Command>({
+        {"screen", {2, 2}, When::Anytime, &Session::screen},
+        {"window", {2, 2}, When::Anytime, &Session::window},
+        {"rnd", {1, kAnyNumber}, When::Anytime, &Session::rnd},
+        {"load", {0, 0}, When::Anytime, &Session::load},
+        {"click", {1, 1}, When::AfterLoad, &Session::click},
+        {"keydown", {1, 2}, When::AfterLoad, &Session::keyDown},
+        {"keyup", {1, 2}, When::AfterLoad, &Session::keyUp},
+        {"tick", {0, 1}, When::AfterLoad, &Session::tick},
+        {"set", {1, kAnyNumber}, When::Anytime, &Session::set},
+        {"close", {0, 0}, When::AfterLoad, &Session::close},
+    });
+    return kCommands;
+}
 
 void Session::dispatch(const Line& line) {
     const std::string_view word = line.tokens[0];
-    const auto command = std::find_if(kCommands.begin(), kCommands.end(),
-                                      [&](const Command& c) { return c.word == word; });
-    if (command == kCommands.end()) {
+    const std::span<const Command> table = commands();
+    const auto command =
+        std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.word == word; });
+    if (command == table.end()) {
         rejectLine("unknown command " + quoted(word));
     }
     if (command->when == When::AfterLoad && !loaded_) {
@@ -218,7 +220,6 @@ void Session::dispatch(const Line& line) {
     (this->*command->handler)(line);
 }
 
-// W, then H: the width is read, and rejected, first.
 // The width and the height of `screen` and `window`, in that order as they are checked.
 struct Size {
     float width;
@@ -255,7 +256,7 @@ void Session::rnd(const Line& line) {
     }
 }
 
-void Session::load(const Line&) {
+void Session::load(const Line& /*line*/) {
     if (loaded_) {
         rejectLine("second load");
     }
@@ -297,7 +298,7 @@ void Session::tick(const Line& line) {
     runtime_.tick(static_cast<uint64_t>(count));
 }
 
-void Session::close(const Line&) {
+void Session::close(const Line& /*line*/) {
     runtime_.close();
 }
 

@@ -54,7 +54,8 @@ public:
     uint32_t randomBits() override { return pageRandomBits(); }
     void drawField() override { pageDrawField(); }
     void showButtons(bool exitShown, bool playShown, bool focusPlay) override {
-        pageShowButtons(exitShown, playShown, focusPlay);
+        pageShowButtons(static_cast<int>(exitShown), static_cast<int>(playShown),
+                        static_cast<int>(focusPlay));
     }
     void announce(std::string_view text) override {
         pageAnnounce(text.data(), static_cast<int>(text.size()));
@@ -156,7 +157,7 @@ std::string factsText() {
     appendNumber(out, kWindow.twipsPerPixel);
     out += ",\"tickPeriodMs\":";
     appendNumber(out, playfield::kShortestTickPeriodMs);
-    out += ",\"tone\":{\"hz\":";
+    out += R"(,"tone":{"hz":)";
     appendNumber(out, playfield::kBeepTone.hz);
     out += ",\"seconds\":";
     appendNumber(out, playfield::kBeepTone.seconds);
@@ -167,7 +168,7 @@ std::string factsText() {
     // The audio cues: the sounds (in the order of their kinds) and the guide tone the page
     // builds from WebAudio's oscillators, and the loudest the mix may be.
     using namespace playfield::cues;
-    out += "},\"cues\":{\"loudest\":";
+    out += R"(},"cues":{"loudest":)";
     appendNumber(out, static_cast<double>(kLoudestCueGain));
     out += ",\"guideGain\":";
     appendNumber(out, static_cast<double>(kGuideGain));
@@ -206,7 +207,7 @@ std::string factsText() {
         }
         out += "]}";
     }
-    out += "]},\"descriptions\":{\"cmdNewGame\":";
+    out += R"(]},"descriptions":{"cmdNewGame":)";
     appendString(out, playfield::kPlayDescription);
     out += ",\"cmdExit\":";
     appendString(out, playfield::kExitDescription);
@@ -325,11 +326,11 @@ EMSCRIPTEN_KEEPALIVE const float* zovi_scene() {
 // The caption of a label or button; empty for other objects.
 EMSCRIPTEN_KEEPALIVE const char* zovi_caption(int row) {
     const playfield::Form& form = theGame().form;
-    const std::string_view name = kLayout[static_cast<std::size_t>(row)].name;
-    if (const playfield::Label* label = form.label(name)) {
+    const playfield::LayoutRow& laidOut = kLayout[static_cast<std::size_t>(row)];
+    if (const auto* label = playfield::objectAt<playfield::Label>(form, laidOut)) {
         return label->Caption.c_str();
     }
-    if (const playfield::CommandButton* button = form.button(name)) {
+    if (const auto* button = playfield::objectAt<playfield::CommandButton>(form, laidOut)) {
         return button->Caption.c_str();
     }
     return "";

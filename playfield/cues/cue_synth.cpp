@@ -102,7 +102,7 @@ bool CueMixer::silent() const {
                        [](const Voice& v) { return v.sound == nullptr; });
 }
 
-float CueMixer::nextSample(Voice& voice) {
+float CueMixer::nextSample(Voice& voice) const {
     const float seconds = static_cast<float>(voice.frame) / sampleRate_;
     if (seconds >= voice.sound->length()) {
         voice.sound = nullptr;

@@ -47,7 +47,7 @@ private:
         float phase = 0;        // of the fundamental, in radians
     };
     // One frame of a voice, mono, before its pan; frees it after its last gain point.
-    float nextSample(Voice& voice);
+    float nextSample(Voice& voice) const;
     float nextGuideSample();
 
     float sampleRate_;

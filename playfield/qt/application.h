@@ -4,14 +4,8 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include <QApplication>
-#include <QString>
-
-#include "playfield/qt/qt_messages.h"
 
 namespace playfield::qt {
 
@@ -19,14 +13,6 @@ namespace playfield::qt {
 // window on, or a window cannot be made before the event loop runs, it writes one line on
 // stderr and ends the process with kExitFailed (program.h), instead of aborting as Qt would.
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv);
-
-// That line, "zovi: cannot open a window: ...", from what Qt said while it tried: its
-// messages, then `fatal`, its last word, if it had one (none: the platform opened but has no
-// screen). Names the platform and keeps Qt's reasons; says "no display could be reached"
-// only when that is what every platform tried reported. `platform`: the one in use or asked
-// for, empty when not known.
-std::string cannotOpenWindow(const std::vector<QtMessage>& said,
-                             const std::optional<QString>& fatal, const QString& platform);
 
 // Ends the process with `status`, its output flushed, without tearing the application down:
 // at exit Qt 6.4's Wayland plugin can hang for good, its event thread left waiting on a read

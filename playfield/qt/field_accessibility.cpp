@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "playfield/qt/field_window.h"
 #include "playfield/qt/qt_text.h"
 #include "playfield/qt/scale_transform.h"
 
@@ -20,15 +19,15 @@ namespace playfield::qt {
 
 namespace {
 
-const Label& labelOf(const FieldWindow& window, std::size_t row) {
-    return window.form().*std::get<Label Form::*>(kLayout[row].member);
+const Label& labelOf(const FieldView& view, std::size_t row) {
+    return *objectAt<Label>(view.form(), kLayout[row]);
 }
 
 // A part of the field that is no widget: a child of the window's interface, valid while the
 // window lives.
 class FieldPart : public QAccessibleInterface {
 public:
-    explicit FieldPart(FieldWindow& window) : window_(&window) {}
+    FieldPart(QWidget& window, const FieldView& view) : window_(&window), view_(view) {}
 
     bool isValid() const override { return !window_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -43,16 +42,19 @@ public:
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
 
 protected:
-    const FieldWindow& field() const { return *window_; }
+    const FieldView& field() const { return view_; }
+    const QWidget& widget() const { return *window_; }
 
 private:
-    QPointer<FieldWindow> window_;
+    QPointer<QWidget> window_;
+    const FieldView& view_;  // the window, as its interface reads it
 };
 
 // A painted label: named by what it says, showing while it is drawn.
 class LabelAccessible final : public FieldPart {
 public:
-    LabelAccessible(FieldWindow& window, std::size_t row) : FieldPart(window), row_(row) {}
+    LabelAccessible(QWidget& window, const FieldView& view, std::size_t row)
+        : FieldPart(window, view), row_(row) {}
 
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? spokenText(labelOf(field(), row_)) : QString();
@@ -67,13 +69,8 @@ public:
     // The label's box on the screen.
     QRect rect() const override {
         const Label& label = labelOf(field(), row_);
-        const QRect area =
-            scaleToPixels()
-                .mapRect(QRectF(static_cast<double>(label.Left), static_cast<double>(label.Top),
-                                static_cast<double>(label.Width),
-                                static_cast<double>(label.Height)))
-                .toAlignedRect();
-        return {field().mapToGlobal(area.topLeft()), area.size()};
+        const QRect area = scaleToPixels().mapRect(box(label)).toAlignedRect();
+        return {widget().mapToGlobal(area.topLeft()), area.size()};
     }
 
 private:
@@ -104,14 +101,14 @@ public:
 // holds the parts; they go with the window's interface, which goes with the window.
 class FieldAccessible final : public QAccessibleWidget {
 public:
-    explicit FieldAccessible(FieldWindow& window)
+    FieldAccessible(QWidget& window, const FieldView& view)
         : QAccessibleWidget(&window, QAccessible::Window) {
         for (std::size_t i = 0; i < kLabelCount; ++i) {
             labels_[i] = QAccessible::registerAccessibleInterface(
-                new LabelAccessible(window, kLabelRows[i]));
+                new LabelAccessible(window, view, kLabelRows[i]));
         }
         announcement_ =
-            QAccessible::registerAccessibleInterface(new AnnouncementAccessible(window));
+            QAccessible::registerAccessibleInterface(new AnnouncementAccessible(window, view));
     }
     ~FieldAccessible() override {
         for (const QAccessible::Id id : labels_) {
@@ -156,7 +153,7 @@ public:
     }
 
     QAccessibleInterface* label(std::size_t row) const {
-        const auto at = std::find(kLabelRows.begin(), kLabelRows.end(), row);
+        const auto* const at = std::find(kLabelRows.begin(), kLabelRows.end(), row);
         return QAccessible::accessibleInterface(
             labels_[static_cast<std::size_t>(at - kLabelRows.begin())]);
     }
@@ -169,11 +166,13 @@ private:
     QAccessible::Id announcement_ = 0;
 };
 
-QAccessibleInterface* fieldAccessibleFor(const QString& className, QObject* object) {
-    if (className != QLatin1String(FieldWindow::staticMetaObject.className())) {
+QAccessibleInterface* fieldAccessibleFor(const QString& /*className*/, QObject* object) {
+    auto* const window = qobject_cast<QWidget*>(object);
+    const auto* const view = dynamic_cast<const FieldView*>(object);
+    if (window == nullptr || view == nullptr) {
         return nullptr;
     }
-    return new FieldAccessible(*static_cast<FieldWindow*>(object));
+    return new FieldAccessible(*window, *view);
 }
 
 // The window's interface as the factory made it; nullptr should another have been made.

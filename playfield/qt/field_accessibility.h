@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include "playfield/form.h"
 #include "playfield/label_speech.h"
 #include "playfield/objects.h"
 
@@ -52,6 +53,22 @@ public:
 private:
     playfield::LabelSpeech speech_;
     QString announcement_;  // the notification's name
+};
+
+// What the field's interface reads of the window it is made for: the form whose labels it
+// lists, and what the labels' speech last announced. The game's window (field_window.h) is one; the
+// interface finds it among Qt's widgets by this type, so that this code needs nothing else of the
+// window.
+class FieldView {
+public:
+    virtual const Form& form() const = 0;
+    virtual const LabelSpeech& speech() const = 0;
+
+protected:
+    FieldView() = default;
+    ~FieldView() = default;
+    FieldView(const FieldView&) = default;
+    FieldView& operator=(const FieldView&) = default;
 };
 
 }  // namespace playfield::qt

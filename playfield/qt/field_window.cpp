@@ -26,11 +26,6 @@ QColor toQColor(Colour colour) {
     return {colour.red, colour.green, colour.blue};
 }
 
-QRectF box(float left, float top, float width, float height) {
-    return {static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
-            static_cast<double>(height)};
-}
-
 // A pixel each side of an object's box holds its outline and its antialiased edge.
 constexpr double kEdgeMargin = 1;
 
@@ -48,7 +43,7 @@ void paintShape(QPainter& painter, const QTransform& toPixels, double halfDevice
     if (!shape.Visible) {
         return;
     }
-    const QRectF figure = box(shape.Left, shape.Top, shape.Width, shape.Height);
+    const QRectF figure = box(shape);
     const QRectF inPixels = toPixels.mapRect(figure);
     if (!region.intersects(withEdges(inPixels))) {
         return;
@@ -139,11 +134,11 @@ void FieldWindow::syncWithObjects() {
         const std::string* caption = nullptr;
         const Label* label = nullptr;
         if (row.kind == ObjectKind::Label) {
-            label = form_.label(row.name);
+            label = objectAt<Label>(form_, row);
             object = label;
             caption = &label->Caption;
         } else if (row.kind == ObjectKind::Rectangle || row.kind == ObjectKind::Circle) {
-            object = form_.shape(row.name);
+            object = objectAt<Shape>(form_, row);
         } else {
             continue;
         }
@@ -178,8 +173,7 @@ QRect FieldWindow::paintedArea(std::size_t index, const VisualObject& object,
     if (!object.Visible || (caption != nullptr && caption->empty())) {
         return {};
     }
-    QRectF area =
-        scaleToPixels().mapRect(box(object.Left, object.Top, object.Width, object.Height));
+    QRectF area = scaleToPixels().mapRect(box(object));
     if (caption != nullptr) {
         area |= captionArea(area, captionText(index, *caption).size());
     }
@@ -206,7 +200,7 @@ void FieldWindow::paintLabel(QPainter& painter, const QTransform& toPixels, cons
         return;
     }
     const QStaticText& text = captionText(index, label.Caption);
-    const QRectF labelBox = toPixels.mapRect(box(label.Left, label.Top, label.Width, label.Height));
+    const QRectF labelBox = toPixels.mapRect(box(label));
     const QRectF textArea = captionArea(labelBox, text.size());
     if (!region.intersects(withEdges(labelBox | textArea))) {
         return;
@@ -220,8 +214,7 @@ void FieldWindow::syncButton(QPushButton& widget, const CommandButton& object) {
     if (widget.text() != caption) {
         widget.setText(caption);
     }
-    const QRect place =
-        scaleToPixels().mapRect(box(object.Left, object.Top, object.Width, object.Height)).toRect();
+    const QRect place = scaleToPixels().mapRect(box(object)).toRect();
     if (widget.geometry() != place) {
         widget.setGeometry(place);
     }
@@ -256,10 +249,11 @@ void FieldWindow::paintEvent(QPaintEvent* event) {
         switch (row.kind) {
             case ObjectKind::Rectangle:
             case ObjectKind::Circle:
-                paintShape(painter, toPixels, halfDevicePixel, region, row, *form_.shape(row.name));
+                paintShape(painter, toPixels, halfDevicePixel, region, row,
+                           *objectAt<Shape>(form_, row));
                 break;
             case ObjectKind::Label:
-                paintLabel(painter, toPixels, region, i, *form_.label(row.name));
+                paintLabel(painter, toPixels, region, i, *objectAt<Label>(form_, row));
                 break;
             case ObjectKind::CommandButton:
             case ObjectKind::Timer:
@@ -306,10 +300,7 @@ void FieldWindow::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
-    if (std::none_of(heldKeys_.begin(), heldKeys_.end(),
-                     [&](const HeldKey& held) { return held.keyCode == keyCode; })) {
-        heldKeys_.push_back({keyCode, shift});
-    }
+    heldKeys_.pressed(keyCode, shift);
     emit keyDown(keyCode, shift);
 }
 
@@ -321,7 +312,7 @@ void FieldWindow::keyReleaseEvent(QKeyEvent* event) {
     }
     const int16_t keyCode =
         virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
-    std::erase_if(heldKeys_, [&](const HeldKey& held) { return held.keyCode == keyCode; });
+    heldKeys_.released(keyCode);
     emit keyUp(keyCode, shiftBits(event->modifiers()));
 }
 
@@ -352,7 +343,7 @@ void FieldWindow::hideEvent(QHideEvent* event) {
 }
 
 void FieldWindow::releaseHeldKeys() {
-    for (const HeldKey& held : std::exchange(heldKeys_, {})) {
+    for (const HeldKeys::Key& held : heldKeys_.releaseAll()) {
         emit keyUp(held.keyCode, held.shift);
     }
 }

@@ -19,12 +19,13 @@
 #include <QWidget>
 
 #include "playfield/form.h"
+#include "playfield/held_keys.h"
 #include "playfield/layout.h"
 #include "playfield/qt/field_accessibility.h"
 
 namespace playfield::qt {
 
-class FieldWindow final : public QWidget {
+class FieldWindow final : public QWidget, public FieldView {
     Q_OBJECT
 
 public:
@@ -35,8 +36,8 @@ public:
     QPushButton& exitButton() { return exitButton_; }
     QPushButton& playButton() { return playButton_; }
     // For the window's accessible interface (field_accessibility.h).
-    const Form& form() const { return form_; }
-    const LabelSpeech& speech() const { return speech_; }
+    const Form& form() const override { return form_; }
+    const LabelSpeech& speech() const override { return speech_; }
 
     // Brings the buttons in line with their objects (shown, caption, place), moves the
     // keyboard to the window when no shown button can hold it, and asks for a repaint of
@@ -94,12 +95,6 @@ private:
     // The window lost the keyboard: each key still held is reported as come up, once.
     void releaseHeldKeys();
 
-    // A key reported as gone down and not yet as come up.
-    struct HeldKey {
-        int16_t keyCode;
-        int16_t shift;
-    };
-
     struct LaidOutCaption {
         bool known = false;
         std::string caption;
@@ -107,7 +102,7 @@ private:
     };
 
     const Form& form_;
-    std::vector<HeldKey> heldKeys_;
+    HeldKeys heldKeys_;
     std::array<Drawn, kLayout.size()> drawn_{};
     std::array<LaidOutCaption, kLayout.size()> captions_{};  // for the labels' rows
     bool painted_ = false;

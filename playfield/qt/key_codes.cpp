@@ -50,7 +50,7 @@ constexpr int kFunctionKeys = 35;  // Qt's F1 to F35
 // The key's name in the game's key table; empty for a key the table cannot know.
 std::string keyName(int key) {
     if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
-        return std::string(1, static_cast<char>(key));
+        return {static_cast<char>(key)};
     }
     if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys) {
         return "F" + std::to_string(key - Qt::Key_F1 + 1);

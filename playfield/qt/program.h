@@ -11,7 +11,8 @@
 namespace playfield::qt {
 
 // Exit statuses.
-inline constexpr int kExitPlayed = 0;    // Exit, a closed window, --help, --version
+inline constexpr int kExitPlayed = 0;    // Exit, a closed window
+inline constexpr int kExitAnswered = 0;  // --help or --version answered
 inline constexpr int kExitFailed = 1;    // no window could be opened, or a run-time error
 inline constexpr int kExitBadUsage = 2;  // a wrong command line
 

@@ -15,7 +15,7 @@ struct Messages {
     std::mutex lock;
     bool installed = false;
     QtMessageHandler previous = nullptr;
-    StartFailure onStartFailure = nullptr;
+    StartFailure onStartFailure;
     bool holding = false;
     std::vector<QtMessage> held;
 };
@@ -72,7 +72,7 @@ void installLocked(Messages& m) {
 void installMessageHandler(StartFailure onStartFailure) {
     Messages& m = messages();
     std::lock_guard guard(m.lock);
-    m.onStartFailure = onStartFailure;
+    m.onStartFailure = std::move(onStartFailure);
     installLocked(m);
 }
 
@@ -96,6 +96,8 @@ HeldMessages::~HeldMessages() {
     }
 }
 
+// A member, though it reads only the one store: only a holder may take from it.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 std::vector<QtMessage> HeldMessages::take() {
     Messages& m = messages();
     std::lock_guard guard(m.lock);

@@ -5,6 +5,7 @@
 // status 1, not an abort.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct QtMessage {
 
 // Writes one line for a fatal message that came before the event loop ran, given the
 // messages held meanwhile, and ends the program with status 1.
-using StartFailure = void (*)(const std::vector<QtMessage>& held, const QtMessage& fatal);
+using StartFailure =
+    std::function<void(const std::vector<QtMessage>& held, const QtMessage& fatal)>;
 
 // Installs the game's message handler, before the QApplication is built. Messages that are
 // not held go on to the handler that was there before.

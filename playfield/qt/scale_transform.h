@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <QRectF>
 #include <QSize>
 #include <QTransform>
 
@@ -33,6 +34,12 @@ inline QSize clientSizePixels() {
                 std::lround(static_cast<double>(kWindow.clientWidthTwips) / twipsPerPixel)),
             static_cast<int>(
                 std::lround(static_cast<double>(kWindow.clientHeightTwips) / twipsPerPixel))};
+}
+
+// An object's box in scale units, for scaleToPixels() to map.
+inline QRectF box(const VisualObject& object) {
+    return {static_cast<double>(object.Left), static_cast<double>(object.Top),
+            static_cast<double>(object.Width), static_cast<double>(object.Height)};
 }
 
 // Twips to logical pixels and back, for the screen and the window's frame.

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "playfield/web/web_runtime.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "playfield/key_codes.h"
 #include "playfield/layout.h"
@@ -36,16 +34,13 @@ void WebRuntime::clickExit() {
 // A held key repeats its key-down, as the desktop delivers it: each repeat reaches the game.
 void WebRuntime::keyDown(std::string_view key, bool keypad, int16_t shift) {
     const int16_t keyCode = virtualKeyCode(key, keypad);
-    if (std::none_of(heldKeys_.begin(), heldKeys_.end(),
-                     [&](const HeldKey& held) { return held.keyCode == keyCode; })) {
-        heldKeys_.push_back({keyCode, shift});
-    }
+    heldKeys_.pressed(keyCode, shift);
     afterEvent(dispatcher_.keyDown(keyCode, shift));
 }
 
 void WebRuntime::keyUp(std::string_view key, bool keypad, int16_t shift) {
     const int16_t keyCode = virtualKeyCode(key, keypad);
-    std::erase_if(heldKeys_, [&](const HeldKey& held) { return held.keyCode == keyCode; });
+    heldKeys_.released(keyCode);
     afterEvent(dispatcher_.keyUp(keyCode, shift));
 }
 
@@ -68,7 +63,7 @@ bool WebRuntime::keyOnButton(std::string_view key, bool keypad, int16_t shift) {
 // The releases of the keys held now go elsewhere, and the paddle would run on with no key
 // held: each comes up here instead.
 void WebRuntime::releaseHeldKeys() {
-    for (const HeldKey& held : std::exchange(heldKeys_, {})) {
+    for (const HeldKeys::Key& held : heldKeys_.releaseAll()) {
         afterEvent(dispatcher_.keyUp(held.keyCode, held.shift));
     }
 }
@@ -135,7 +130,7 @@ void WebRuntime::renderCues() {
 // came up before the buttons come back and take the keyboard.
 void WebRuntime::syncWithObjects() {
     for (const std::size_t row : kLabelRows) {
-        speech_.labelChanged(row, *form_->label(kLayout[row].name), shown_);
+        speech_.labelChanged(row, *objectAt<Label>(*form_, kLayout[row]), shown_);
     }
     if (const std::optional<std::string> text = speech_.announce()) {
         page_.announce(*text);

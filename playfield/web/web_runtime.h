@@ -14,6 +14,7 @@
 #include "playfield/cues/audio_cues.h"
 #include "playfield/dispatcher.h"
 #include "playfield/form.h"
+#include "playfield/held_keys.h"
 #include "playfield/label_speech.h"
 #include "playfield/runtime.h"
 #include "playfield/tick_schedule.h"
@@ -67,11 +68,6 @@ private:
     void syncWithObjects();
     void followTimer();
 
-    struct HeldKey {
-        int16_t keyCode;
-        int16_t shift;
-    };
-
     Page& page_;
     Form* form_ = nullptr;
     Dispatcher dispatcher_;
@@ -79,7 +75,7 @@ private:
     int32_t runningInterval_ = 0;  // the Interval the timer runs with; 0 stopped
     LabelSpeech speech_;
     cues::AudioCues audioCues_;
-    std::vector<HeldKey> heldKeys_;
+    HeldKeys heldKeys_;
     bool shown_ = false;      // the field is on the page: from the end of start-up
     bool playShown_ = false;  // as the page last showed it
 };

@@ -8,9 +8,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 # for tests, so no address here can reach anyone.
 # shellcheck disable=SC2034
 packager_args=(-DZOVI_MAINTAINER_NAME='Pat Packager' -DZOVI_MAINTAINER_EMAIL=pat@zovi.test)
-# The fixed sizes of the PNG icons beside the SVG one, the icon theme's usual ones.
+# The fixed sizes of the PNG icons beside the SVG one, as the build makes them: its CMake
+# hands them to these tests (tests/packaging/CMakeLists.txt).
 # shellcheck disable=SC2034
-icon_sizes=(16 22 24 32 48 64 128 256)
+read -ra icon_sizes <<<"${ZOVI_ICON_SIZES:?not set: the packaging tests run under ctest, which sets it}"
 # check_icons APPS_ROOT APP_ID: under APPS_ROOT (share/icons/hicolor), each size's PNG icon is
 # there and of its folder's size.
 check_icons() {

@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
     char name[16];
+    // The unbounded copy is the point: the test checks that fortification bounds it.
+    // NOLINTNEXTLINE(clang-analyzer-security.insecureAPI.strcpy)
     std::strcpy(name, argc > 1 ? argv[1] : "zovi");
     return std::strlen(name) == 0 ? 1 : 0;
 }

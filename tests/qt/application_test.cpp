@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "playfield/qt/application.h"
+#include "playfield/qt/platform_failure.h"
 #include "tests/table_rows.h"
 
 namespace {
@@ -31,8 +31,8 @@ QtMessage critical(const char* text) {
     return {QtCriticalMsg, "", QString::fromUtf8(text)};
 }
 QtMessage notFound(const char* platform) {
-    return warning("qt.qpa.plugin", ("Could not find the Qt platform plugin \"" +
-                                     std::string(platform) + "\" in \"\"")
+    return warning("qt.qpa.plugin", (R"(Could not find the Qt platform plugin ")" +
+                                     std::string(platform) + R"(" in "")")
                                         .c_str());
 }
 QtMessage notLoaded(const char* platform) {

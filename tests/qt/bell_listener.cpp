@@ -18,7 +18,7 @@ int main() {
         std::fputs("bell_listener: cannot open the display with XKB\n", stderr);
         return 1;
     }
-    if (!XkbSelectEvents(display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask)) {
+    if (XkbSelectEvents(display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask) == False) {
         std::fputs("bell_listener: cannot select XKB bell events\n", stderr);
         return 1;
     }

@@ -70,6 +70,7 @@ centred() {
 }
 
 for scale in 1 2; do
+    fail_log=$work/zovi-$scale.err  # shown on a failure
     QT_SCALE_FACTOR=$scale "$zovi" > "$work/zovi-$scale.out" 2> "$work/zovi-$scale.err" &
     zovi_pid=$!
     wait_for_window

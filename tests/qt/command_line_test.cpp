@@ -2,6 +2,8 @@
 // The zovi executable's command line, run as a user would: --help and --version answer at
 // once, also where no display can be reached; a wrong argument gets one line on stderr and
 // status 2, with no window; Qt's own options are left for Qt.
+#include <unistd.h>  // environ
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -10,8 +12,6 @@
 
 #include "support/run_program.h"
 #include "tests/table_rows.h"
-
-extern char** environ;
 
 namespace {
 
@@ -154,6 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
                         {"'--frobnicate'"}},
         CommandLineCase{
             "StrayArgument", {"saved.game"}, false, 2, Stream::Err, {"'saved.game'", "--help"}},
+        // -- ends the options, as usual: the game starts; what follows is no option.
+        CommandLineCase{"DoubleDashEndsTheOptions",
+                        {"--audio-cues", "--"},
+                        true,
+                        1,
+                        Stream::Err,
+                        {"no display could be reached"}},
+        CommandLineCase{"NoOptionAfterDoubleDash",
+                        {"--", "--help"},
+                        false,
+                        2,
+                        Stream::Err,
+                        {"unexpected argument '--help'"}},
         CommandLineCase{
             "QtOptionWithoutItsValue", {"-display"}, true, 2, Stream::Err, {"'-display'"}},
         // Qt's options reach Qt: its platform and its display are the ones asked for.

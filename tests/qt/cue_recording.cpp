@@ -126,7 +126,7 @@ std::vector<Template> templates(double rate) {
             }
             playfield::cues::CueMixer mixer(static_cast<int>(rate));
             mixer.play({kind, 0, ratio});
-            const double length = playfield::cues::kCueSounds[k].length();
+            const auto length = static_cast<double>(playfield::cues::kCueSounds[k].length());
             std::vector<int16_t> stereo(2 * static_cast<std::size_t>(length * rate));
             mixer.render(stereo.data(), stereo.size() / 2);
             Template t{std::string(playfield::cues::kCueSounds[k].name), kind, {}};
@@ -167,7 +167,7 @@ std::pair<double, std::size_t> match(const Recording& r, const Template& t, std:
         for (std::size_t i = 0; i < t.samples.size(); ++i) {
             dot += t.samples[i] * r.mix[from + i];
         }
-        const double n = static_cast<double>(t.samples.size());
+        const auto n = static_cast<double>(t.samples.size());
         const double norm =
             std::sqrt(templatePower * n * power(r.mix, from, from + t.samples.size()) * n);
         if (norm > 0 && dot / norm > best) {

@@ -33,7 +33,8 @@ entry=$(find "$prefix" -name '*.desktop')
 [[ -n $entry && $(wc -l <<< "$entry") == 1 ]] || fail "no single installed desktop entry: '$entry'"
 
 start_xvfb 1280x1024x24
-# dex -w waits for the game to end.
+# dex -w waits for the game to end; the game's stderr is dex's, shown on a failure.
+fail_log=$work/dex.err
 PATH=/usr/bin:/bin dex -w "$entry" > "$work/dex.out" 2> "$work/dex.err" &
 launcher=$!
 started() {

@@ -39,18 +39,20 @@ Function libpulses(const char* name) {
 
 }  // namespace
 
-extern "C" pa_operation* pa_stream_cork(pa_stream* stream, int corked, pa_stream_success_cb_t done,
+// The parameters are named as libpulse's declarations name them (stream.h): s the stream, b
+// whether to cork it, cb and userdata the callback.
+extern "C" pa_operation* pa_stream_cork(pa_stream* s, int b, pa_stream_success_cb_t cb,
                                         void* userdata) {
     static const auto real = libpulses<decltype(&pa_stream_cork)>("pa_stream_cork");
     char line[32];
-    note(line, std::snprintf(line, sizeof line, "cork %d\n", corked != 0 ? 1 : 0));
-    return real(stream, corked, done, userdata);
+    note(line, std::snprintf(line, sizeof line, "cork %d\n", b != 0 ? 1 : 0));
+    return real(s, b, cb, userdata);
 }
 
-extern "C" int pa_stream_write(pa_stream* stream, const void* data, size_t bytes,
-                               pa_free_cb_t freeData, int64_t offset, pa_seek_mode_t seek) {
+extern "C" int pa_stream_write(pa_stream* p, const void* data, size_t nbytes, pa_free_cb_t free_cb,
+                               int64_t offset, pa_seek_mode_t seek) {
     static const auto real = libpulses<decltype(&pa_stream_write)>("pa_stream_write");
     char line[48];
-    note(line, std::snprintf(line, sizeof line, "write %zu\n", bytes));
-    return real(stream, data, bytes, freeData, offset, seek);
+    note(line, std::snprintf(line, sizeof line, "write %zu\n", nbytes));
+    return real(p, data, nbytes, free_cb, offset, seek);
 }

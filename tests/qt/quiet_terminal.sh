@@ -29,6 +29,7 @@ case $sound in
     *) fail "sound or no-sound, not $sound" ;;
 esac
 
+fail_log=$work/zovi.err  # shown on a failure
 "$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
 zovi_pid=$!
 wait_for_window

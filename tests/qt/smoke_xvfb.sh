@@ -25,6 +25,8 @@ need convert imagemagick
 
 start_xvfb 1280x1024x24
 
+# A failure shows what the game said, which a slow start or a crash leaves on its stderr.
+fail_log=$work/zovi.err
 "$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
 zovi_pid=$!
 
@@ -63,7 +65,7 @@ kill -0 "$zovi_pid" 2>/dev/null || fail "zovi is gone during the game"
 "$close_window" "$window"
 wait_for_exit "$zovi_pid" "its window was closed"
 zovi_pid=""
-[[ $status == 0 ]] || { cat "$work/zovi.err" >&2; fail "exit status $status after close"; }
+[[ $status == 0 ]] || fail "exit status $status after close"
 
 "$zovi" > "$work/zovi.out" 2> "$work/zovi.err" &
 zovi_pid=$!
@@ -71,5 +73,5 @@ wait_for_window
 xdotool windowclose "$window"
 wait_for_exit "$zovi_pid" "another client destroyed its window"
 zovi_pid=""
-[[ $status == 0 ]] || { cat "$work/zovi.err" >&2; fail "exit status $status after destroy"; }
+[[ $status == 0 ]] || fail "exit status $status after destroy"
 echo "PASS"

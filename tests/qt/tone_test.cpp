@@ -19,6 +19,7 @@ TEST_P(ToneTest, IsAShortFadedTone) {
     const int rate = GetParam();
     const std::vector<Sample> tone = playfield::qt::toneSamples(rate);
     std::vector<double> samples;
+    samples.reserve(tone.size());
     for (const Sample s : tone) {
         samples.push_back(s / 32768.0);
     }

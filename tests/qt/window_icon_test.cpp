@@ -9,27 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "image_difference.h"
+
 namespace {
+
+using qt_test::largestDifference;
 
 // What the X11 platform hands the window manager: unpremultiplied ARGB.
 QImage asSent(const QIcon& icon, int side, qreal ratio) {
     return icon.pixmap(QSize(side, side), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-// The largest difference of one channel between two images of the same size.
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
-                                qAlpha(p) - qAlpha(q)}) {
-                largest = std::max(largest, std::abs(d));
-            }
-        }
-    }
-    return largest;
 }
 
 TEST(WindowIconTest, HoldsTheSvgEnginesPixelsAtTheSizesAWindowManagerIsOffered) {
@@ -45,7 +33,7 @@ TEST(WindowIconTest, HoldsTheSvgEnginesPixelsAtTheSizesAWindowManagerIsOffered) 
             ASSERT_EQ(expected.size(), QSize(side, side) * ratio) << "no SVG icon engine";
             const QImage actual = asSent(built, side, ratio);
             ASSERT_EQ(actual.size(), expected.size());
-            EXPECT_EQ(largestDifference(actual, expected), 0);
+            EXPECT_EQ(largestDifference(actual, expected).largest, 0);
         }
     }
 }
@@ -59,7 +47,7 @@ TEST(WindowIconTest, AtOtherRatiosIsScaledFromTheNextLargerSize) {
         const QImage actual = asSent(built, 64, ratio);
         ASSERT_EQ(actual.size(), expected.size());
         // Antialiased edges fall a little differently; the picture is the same.
-        EXPECT_LE(largestDifference(actual, expected), 48);
+        EXPECT_LE(largestDifference(actual, expected).largest, 48);
     }
 }
 

@@ -31,6 +31,7 @@
 
 #include "game/form1.h"
 #include "game/numeric.h"
+#include "image_difference.h"
 #include "playfield/layout.h"
 #include "playfield/qt/desktop/x11.h"
 #include "playfield/qt/field_window.h"
@@ -46,10 +47,13 @@
 namespace {
 
 using playfield::kShortestTickPeriodMs;
+using playfield::qt::box;
 using playfield::qt::clientSizePixels;
 using playfield::qt::FieldWindow;
 using playfield::qt::QtRuntime;
 using playfield::qt::scaleToPixels;
+using qt_test::Difference;
+using qt_test::largestDifference;
 using qt_test::waitUntil;
 using zovi_test::kRowName;
 using zovi_test::PrintTo;
@@ -87,7 +91,8 @@ protected:
     // The device pixel of `image` at the centre of a box in scale units.
     static QColor colourAtCentre(const QImage& image, float left, float top, float width,
                                  float height) {
-        const QPointF centre = scaleToPixels().map(QPointF(left + width / 2, top + height / 2)) *
+        const QPointF centre = scaleToPixels().map(QPointF(static_cast<double>(left + width / 2),
+                                                           static_cast<double>(top + height / 2))) *
                                image.devicePixelRatio();
         return image.pixelColor(static_cast<int>(centre.x()), static_cast<int>(centre.y()));
     }
@@ -99,7 +104,8 @@ protected:
     // The centre of a button in the window's pixels, where a click on the window lands.
     static QPoint centreOf(const playfield::CommandButton& button) {
         return scaleToPixels()
-            .map(QPointF(button.Left + button.Width / 2, button.Top + button.Height / 2))
+            .map(QPointF(static_cast<double>(button.Left + button.Width / 2),
+                         static_cast<double>(button.Top + button.Height / 2)))
             .toPoint();
     }
 
@@ -133,8 +139,8 @@ TEST_F(WindowTest, HasItsTitleFixedSizeAndOnlyACloseBox) {
 TEST_F(WindowTest, StartsCentredOnItsScreenWithSizesInTwips) {
     const QRect screen = window().screen()->geometry();
     const QRect outer = window().frameGeometry();
-    EXPECT_EQ(runtime.screenWidth(), 15.0f * screen.width());
-    EXPECT_EQ(runtime.windowHeight(), 15.0f * outer.height());
+    EXPECT_EQ(runtime.screenWidth(), 15.0f * static_cast<float>(screen.width()));
+    EXPECT_EQ(runtime.windowHeight(), 15.0f * static_cast<float>(outer.height()));
     EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
 }
@@ -192,8 +198,7 @@ TEST_F(WindowTest, DrawsAtTheDevicePixelRatio) {
         ASSERT_EQ(ratio, qt_test::expectedDevicePixelRatio);
     }
     EXPECT_EQ(image.size(), clientSizePixels() * ratio);
-    const QRectF wall = scaleToPixels().mapRect(QRectF(
-        form.shpWallTop.Left, form.shpWallTop.Top, form.shpWallTop.Width, form.shpWallTop.Height));
+    const QRectF wall = scaleToPixels().mapRect(box(form.shpWallTop));
     const int wholeRows = static_cast<int>(std::floor(wall.bottom() * ratio));
     ASSERT_GE(wholeRows, 1);
     for (int row = 0; row < wholeRows; ++row) {
@@ -217,11 +222,11 @@ QImage strokedThenFilled(const playfield::Form& form, double ratio) {
         if (!circle && row.kind != playfield::ObjectKind::Rectangle) {
             continue;
         }
-        const playfield::Shape& shape = *form.shape(row.name);
+        const playfield::Shape& shape = *playfield::objectAt<playfield::Shape>(form, row);
         if (!shape.Visible) {
             continue;
         }
-        const QRectF box(shape.Left, shape.Top, shape.Width, shape.Height);
+        const QRectF box = playfield::qt::box(shape);
         QPen outline(colour(row.outline));
         outline.setCosmetic(true);
         painter.setPen(outline);
@@ -234,32 +239,6 @@ QImage strokedThenFilled(const playfield::Form& form, double ratio) {
     return image;
 }
 
-// The largest difference in any channel of any pixel of two images of one size, and where;
-// pixels for which `skip` holds are left out.
-struct Difference {
-    int largest = 0;
-    QPoint at;
-};
-Difference largestDifference(const QImage& a, const QImage& b,
-                             const std::function<bool(QPoint)>& skip) {
-    Difference d;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (skip(QPoint(x, y))) {
-                continue;
-            }
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            const int here = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                                       std::abs(p.blue() - q.blue())});
-            if (here > d.largest) {
-                d = {here, QPoint(x, y)};
-            }
-        }
-    }
-    return d;
-}
-
 // Whether a device pixel touches a corner of a shown rectangle: where the stroked outline's
 // antialiased line ends meet, which a filled corner covers a little more.
 bool nearACorner(const playfield::Form& form, double ratio, QPoint pixel) {
@@ -267,8 +246,8 @@ bool nearACorner(const playfield::Form& form, double ratio, QPoint pixel) {
         if (row.kind != playfield::ObjectKind::Rectangle) {
             continue;
         }
-        const playfield::Shape& s = *form.shape(row.name);
-        const QRectF box = scaleToPixels().mapRect(QRectF(s.Left, s.Top, s.Width, s.Height));
+        const playfield::Shape& s = *playfield::objectAt<playfield::Shape>(form, row);
+        const QRectF box = scaleToPixels().mapRect(playfield::qt::box(s));
         for (const QPointF corner :
              {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
             const QPointF c = corner * ratio;
@@ -601,10 +580,10 @@ const FocusCase kFocusCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, FocusTest,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kFocusCases)),
-                         [](const ::testing::TestParamInfo<std::tuple<bool, FocusCase>>& info) {
-                             return std::string(std::get<0>(info.param) ? "AfterGameOver_"
+                         [](const ::testing::TestParamInfo<std::tuple<bool, FocusCase>>& test) {
+                             return std::string(std::get<0>(test.param) ? "AfterGameOver_"
                                                                         : "AtStartUp_") +
-                                    std::get<1>(info.param).name;
+                                    std::get<1>(test.param).name;
                          });
 
 class FocusedPlayTest : public WindowTest, public ::testing::WithParamInterface<Qt::Key> {};
@@ -632,8 +611,8 @@ TEST_P(FocusedPlayTest, KeyOnTheFocusedPlayStartsAGameAndKeysThenSteer) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, FocusedPlayTest,
                          ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space),
-                         [](const ::testing::TestParamInfo<Qt::Key>& info) {
-                             return QKeySequence(info.param).toString().toStdString();
+                         [](const ::testing::TestParamInfo<Qt::Key>& test) {
+                             return QKeySequence(test.param).toString().toStdString();
                          });
 
 // A key held while the window loses the keyboard: its release goes to whatever has the

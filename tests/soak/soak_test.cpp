@@ -107,10 +107,10 @@ private:
         if (!counted && after.ballNumber != before.ballNumber) {
             return "ballNumber jumped";
         }
-        const bool atStart = form_.shpBall.Left == after.ballStartLeft &&
-                             form_.shpBall.Top == after.ballStartTop &&
-                             form_.shpPlayer1.Top == after.paddleStartTop &&
-                             form_.shpPlayer2.Top == after.paddleStartTop;
+        const bool atStart = form_.shpBall.Left == static_cast<float>(after.ballStartLeft) &&
+                             form_.shpBall.Top == static_cast<float>(after.ballStartTop) &&
+                             form_.shpPlayer1.Top == static_cast<float>(after.paddleStartTop) &&
+                             form_.shpPlayer2.Top == static_cast<float>(after.paddleStartTop);
         if (counted != atStart) {
             return "a serve and the count of balls disagree";
         }

@@ -71,8 +71,12 @@ std::vector<Golden> findGoldenScripts(const std::filesystem::path& dir) {
     std::vector<Golden> scripts;
     for (const auto& [name, files] : found) {
         Golden golden{name, ""};
-        const auto unpaired = [&](std::string_view has, std::string_view lacks) {
-            return name + std::string(has) + " has no " + name + std::string(lacks) + " beside it";
+        // The binding by its own reference: clang before 16 cannot capture a structured
+        // binding.
+        const auto unpaired = [&stem = name](std::string_view has, std::string_view lacks) {
+            std::string problem = stem;
+            problem.append(has).append(" has no ").append(stem).append(lacks).append(" beside it");
+            return problem;
         };
         if (!isTestName(name)) {
             // Named with every other character as '_', so that the test can run and fail.

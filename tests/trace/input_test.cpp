@@ -10,14 +10,13 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/table_rows.h"
 #include "trace_test_support.h"
-
-extern char** environ;
 
 namespace trace::testing {
 namespace {
@@ -130,7 +129,7 @@ float storedLeft(const std::string& text, std::string* printed = nullptr) {
         return -1;
     }
     if (printed != nullptr) {
-        const std::string key = "\"shpBall\":{\"Left\":";
+        const std::string key = R"("shpBall":{"Left":)";
         const std::size_t at = run.out.find(key);
         *printed = at == std::string::npos
                        ? ""
@@ -141,7 +140,7 @@ float storedLeft(const std::string& text, std::string* printed = nullptr) {
 }
 
 bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
 TEST(TraceNumbers, DecimalsBecomeTheNearestSingleAndReadBackExactly) {
@@ -304,6 +303,7 @@ TEST(TraceExecutable, AnswersEachLineBeforeReadingTheNext) {
     posix_spawn_file_actions_addclose(&actions, fromTool[0]);
     const std::vector<std::string> command = traceCommand();
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }
@@ -315,20 +315,20 @@ TEST(TraceExecutable, AnswersEachLineBeforeReadingTheNext) {
     ::close(fromTool[1]);
 
     std::string pending;
-    auto answer = [&](const std::string& command) -> Json {
-        const std::string line = command + "\n";
+    auto answer = [&](const std::string& asked) -> Json {
+        const std::string line = asked + "\n";
         EXPECT_EQ(::write(toTool[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
         while (pending.find('\n') == std::string::npos) {
             pollfd ready{fromTool[0], POLLIN, 0};
             if (::poll(&ready, 1, 20000) != 1) {
-                ADD_FAILURE() << "no answer to " << command;
-                return Json();
+                ADD_FAILURE() << "no answer to " << asked;
+                return {};
             }
             char buffer[4096];
             const ssize_t got = ::read(fromTool[0], buffer, sizeof buffer);
             if (got <= 0) {
-                ADD_FAILURE() << "output closed after " << command;
-                return Json();
+                ADD_FAILURE() << "output closed after " << asked;
+                return {};
             }
             pending.append(buffer, static_cast<std::size_t>(got));
         }

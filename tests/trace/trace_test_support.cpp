@@ -98,7 +98,7 @@ Outcome runScript(const std::string& script) {
     if (otherExecutable() == nullptr) {
         return runInProcess(script);
     }
-    const Outcome there = runExecutable(script);
+    Outcome there = runExecutable(script);
     const Outcome here = runInProcess(script);
     EXPECT_EQ(there.exit, here.exit) << script;
     EXPECT_EQ(there.out, here.out) << script;
@@ -137,8 +137,9 @@ void expectOutputShape(const Json& line) {
     expectKeys(line,
                {"line", "cmd", "ticks", "beeps", "ended", "error", "window", "state", "objects"},
                "line");
-    if (::testing::Test::HasFatalFailure())
+    if (::testing::Test::HasFatalFailure()) {
         return;
+    }
     expectIntegers(line, {"line", "ticks", "beeps"}, "line");
     EXPECT_TRUE(line["cmd"].is_string());
     EXPECT_TRUE(line["ended"].is_boolean());
@@ -151,6 +152,7 @@ void expectOutputShape(const Json& line) {
     expectIntegers(window, {"Top"}, "window");
 
     std::vector<std::string> fields;
+    fields.reserve(game::kStateFields.size());
     for (const game::StateField& field : game::kStateFields) {
         fields.emplace_back(field.name);
     }
@@ -192,7 +194,7 @@ void expectSubset(const Json& expected, const Json& actual, const std::string& w
         ASSERT_TRUE(actual.is_object()) << where << ": " << actual.dump();
         for (const auto& [key, value] : expected.items()) {
             ASSERT_TRUE(actual.contains(key)) << where << " lacks " << key;
-            expectSubset(value, actual[key], where + "." + key);
+            expectSubset(value, actual[key], std::string(where).append(".").append(key));
         }
     } else if (expected.is_number()) {
         ASSERT_TRUE(actual.is_number()) << where << ": " << actual.dump();

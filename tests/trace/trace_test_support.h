@@ -9,17 +9,13 @@
 // empty or unset: run it directly). So these tests check a cross build (make cross).
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "support/run_program.h"
+#include "tools/trace_json.h"
 
 namespace trace::testing {
-
-// Singles parse to the nearest single, so a number compares exactly with what was stored.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                  std::int64_t, std::uint64_t, float>;
 
 struct Outcome {
     int exit = -1;

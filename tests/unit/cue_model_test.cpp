@@ -333,7 +333,7 @@ TEST(CueModelInPlay, EveryTickHeardAsTheGamePlayedIt) {
             ASSERT_EQ(tickHits[0], playerHit ? 1 : 0) << "tick " << player.counts().ticks;
             ASSERT_EQ(tickHits[1], computerHit ? 1 : 0) << "tick " << player.counts().ticks;
             const uint64_t beeps = runtime.beeps() - beepsBefore;
-            ASSERT_EQ(tickWalls + tickHits[0] + tickHits[1], beeps)
+            ASSERT_EQ(tickWalls + static_cast<uint64_t>(tickHits[0] + tickHits[1]), beeps)
                 << "tick " << player.counts().ticks;
             walls += tickWalls;
             hits[0] += static_cast<uint64_t>(tickHits[0]);

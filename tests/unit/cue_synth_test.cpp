@@ -113,7 +113,7 @@ TEST(CueMixer, EachSoundIsNoLouderThanTheBeepAndEndsOnTime) {
             for (std::size_t i = 0; i < loud.size(); ++i) {
                 last = loud[i] != 0 ? i : last;
             }
-            const double length = kCueSounds[k].length();
+            const auto length = static_cast<double>(kCueSounds[k].length());
             EXPECT_NEAR(static_cast<double>(last) / kRate, length, 0.002);
             EXPECT_TRUE(mixer.silent());
         }
@@ -150,7 +150,7 @@ TEST(CueMixer, TheGuideSoundsWhereItIsToldAndFades) {
 
     mixer.setGuide({});
     EXPECT_FALSE(mixer.silent()) << "still fading";
-    out = render(mixer, kGuideFadeSeconds + 0.005);
+    out = render(mixer, static_cast<double>(kGuideFadeSeconds) + 0.005);
     EXPECT_TRUE(mixer.silent());
     EXPECT_EQ(out.left.back(), 0);
     EXPECT_EQ(peak(render(mixer, 0.05).left), 0);

@@ -149,7 +149,7 @@ TEST_P(ThreeLostBalls, FromAnySidesEndTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(LostBalls, ThreeLostBalls,
                          ::testing::Values("LLL", "RRR", "LRL", "RLR", "RRL"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 // The count is a 16-bit integer, so a ball lost at 32767 overflows it. The serve has already
 // put everything back and drawn the next step when it does; nothing is rolled back, the

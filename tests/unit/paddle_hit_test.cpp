@@ -144,7 +144,7 @@ class SnapshotHeight : public GameTable<HeightCase> {};
 TEST_P(SnapshotHeight, TakesPartRounded) {
     const HeightCase& c = GetParam();
     startPlaying();
-    form.shape(c.object)->Height = c.height;
+    playfield::objectAt<playfield::Shape>(form, row(c.object))->Height = c.height;
     const bool atComputer = c.ballLeft > kComputerLeft;
     if (atComputer) {
         form.shpPlayer2.Top = kComputer.top - 250;  // it chases down to 2760 before the test

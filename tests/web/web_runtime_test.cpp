@@ -36,8 +36,8 @@ public:
     void stopTimer() override { delays.push_back(0); }
     void beep() override { ++beeps; }
     void playCue(const playfield::cues::CueEvent& event) override { cues.push_back(event); }
-    void setGuide(const playfield::cues::Guide& now) override {
-        guide = now;
+    void setGuide(const playfield::cues::Guide& given) override {
+        guide = given;
         ++guides;
     }
     void ended() override { hasEnded = true; }

@@ -3,7 +3,9 @@
 // _NET_REQUEST_FRAME_EXTENTS and read back from _NET_FRAME_EXTENTS, on X11 only.
 #include "playfield/qt/desktop/frame_extents.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <thread>
 
@@ -13,16 +15,18 @@
 
 namespace playfield::qt {
 
+#if ZOVI_X11
+
+namespace {
+
+// The frame as logical-pixel margins from the window manager's four device-pixel widths,
+// in its order: left, right, top, bottom.
 QMargins frameExtentsToMargins(const std::array<uint32_t, 4>& extents, double devicePixelRatio) {
     const auto logical = [devicePixelRatio](uint32_t devicePixels) {
         return static_cast<int>(std::lround(static_cast<double>(devicePixels) / devicePixelRatio));
     };
     return {logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3])};
 }
-
-#if ZOVI_X11
-
-namespace {
 
 constexpr uint32_t kAtomsPerRead = 1024;
 

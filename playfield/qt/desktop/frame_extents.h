@@ -4,9 +4,7 @@
 // tells it in advance on request, so the window can be placed by its outer corner.
 #pragma once
 
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -46,9 +44,5 @@ private:
     std::unique_ptr<Pending> pending_;
     mutable std::optional<std::optional<QMargins>> answer_;  // once read
 };
-
-// The frame as logical-pixel margins from the window manager's four device-pixel widths,
-// in its order: left, right, top, bottom.
-QMargins frameExtentsToMargins(const std::array<uint32_t, 4>& extents, double devicePixelRatio);
 
 }  // namespace playfield::qt

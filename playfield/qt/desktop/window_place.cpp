@@ -19,8 +19,10 @@ QRect reachableArea(const QRect& available, const std::optional<QSize>& rootWind
 }
 
 QPoint desktopPlace(float left, int32_t top, const QPoint& screenOrigin, const QRect& area) {
-    const QPoint asked = screenOrigin + QPoint(static_cast<int>(std::lround(twipsToPixels(left))),
-                                               static_cast<int>(std::lround(twipsToPixels(top))));
+    const QPoint asked =
+        screenOrigin +
+        QPoint(static_cast<int>(std::lround(twipsToPixels(static_cast<double>(left)))),
+               static_cast<int>(std::lround(twipsToPixels(top))));
     if (area.isEmpty()) {
         return asked;
     }

@@ -179,8 +179,7 @@ private:
     // The mixer made again at the rate the server gave the stream, where it is not the one
     // asked for; the next handler's guide sets the guide again.
     void takeStreamRate() {
-        const pa_sample_spec* format = pa_stream_get_sample_spec(stream_);
-        const int rate = format != nullptr ? static_cast<int>(format->rate) : rate_;
+        const int rate = grantedRate(stream_, rate_);
         if (rate != rate_) {
             rate_ = rate;
             mixer_ = cues::CueMixer(rate_);

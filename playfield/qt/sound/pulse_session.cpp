@@ -33,6 +33,11 @@ pa_context* connectToServer(pa_mainloop_api* api, const std::string& name, const
     return context;
 }
 
+int grantedRate(pa_stream* stream, int asked) {
+    const pa_sample_spec* format = pa_stream_get_sample_spec(stream);
+    return format != nullptr ? static_cast<int>(format->rate) : asked;
+}
+
 void closeSession(pa_threaded_mainloop* loop, pa_stream* stream, pa_context* context) {
     pa_threaded_mainloop_lock(loop);
     if (stream != nullptr) {

@@ -26,6 +26,10 @@ pa_threaded_mainloop* startMainloop();
 pa_context* connectToServer(pa_mainloop_api* api, const std::string& name, const std::string& id,
                             pa_context_notify_cb_t changed, void* self);
 
+// The samples a second the server gave a ready stream (the sink's, for one opened with
+// PA_STREAM_FIX_RATE); `asked` where it tells none.
+int grantedRate(pa_stream* stream, int asked);
+
 // Takes the stream off the server (its callbacks first), then the context, then stops the
 // loop and frees it. Without the lock held.
 void closeSession(pa_threaded_mainloop* loop, pa_stream* stream, pa_context* context);

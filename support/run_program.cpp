@@ -2,6 +2,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace support {
 
@@ -186,6 +188,95 @@ ProgramRun runProgram(const std::string& path, const std::vector<std::string>& a
     run.status = statusOf(waitFor(*pid, options.timeout, run.timedOut));
     run.out = options.to == Stdout::File ? out.read() : "";
     run.err = err.read();
+    return run;
+}
+
+Conversation::Conversation(const std::vector<std::string>& command) {
+    int toChild[2] = {-1, -1};
+    int fromChild[2] = {-1, -1};
+    if (command.empty() || ::pipe(toChild) != 0) {
+        return;
+    }
+    if (::pipe(fromChild) != 0) {
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    for (const int end : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) {
+        posix_spawn_file_actions_addclose(&actions, end);
+    }
+    std::vector<char*> argv = pointersTo(command);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        pid_ = pid;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    toProgram_ = toChild[1];
+    fromProgram_ = fromChild[0];
+}
+
+Conversation::~Conversation() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    for (const int end : {toProgram_, fromProgram_}) {
+        if (end >= 0) {
+            ::close(end);
+        }
+    }
+}
+
+bool Conversation::send(const std::string& line) {
+    const std::string text = line + "\n";
+    const auto previousPipeAction = ::signal(SIGPIPE, SIG_IGN);  // a reader gone: false
+    const bool sent = toProgram_ >= 0 && ::write(toProgram_, text.data(), text.size()) ==
+                                             static_cast<ssize_t>(text.size());
+    ::signal(SIGPIPE, previousPipeAction);
+    return sent;
+}
+
+std::optional<std::string> Conversation::nextLine(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (pending_.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fromProgram_, POLLIN, 0};
+        if (fromProgram_ < 0 || left.count() <= 0 ||
+            ::poll(&ready, 1, static_cast<int>(left.count())) != 1) {
+            return std::nullopt;
+        }
+        char buffer[4096];
+        const ssize_t got = ::read(fromProgram_, buffer, sizeof buffer);
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        pending_.append(buffer, static_cast<std::size_t>(got));
+    }
+    const std::size_t end = pending_.find('\n');
+    std::string line = pending_.substr(0, end);
+    pending_.erase(0, end + 1);
+    return line;
+}
+
+ProgramRun Conversation::finish(std::chrono::milliseconds timeout) {
+    ProgramRun run;
+    if (pid_ <= 0) {
+        return run;
+    }
+    run.started = true;
+    ::close(toProgram_);
+    toProgram_ = -1;
+    run.status = statusOf(waitFor(pid_, timeout, run.timedOut));
+    pid_ = -1;
+    run.out = std::move(pending_);
+    pending_.clear();
     return run;
 }
 

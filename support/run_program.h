@@ -36,4 +36,31 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& path, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
+// A program talked with line by line, as another tool drives it: `command` (the program, then
+// its arguments) with its standard input and output on pipes, its errors this process's.
+// Killed, if it still runs, when the object goes.
+class Conversation {
+public:
+    explicit Conversation(const std::vector<std::string>& command);
+    ~Conversation();
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Writes `line` and its newline; false where the program no longer reads.
+    bool send(const std::string& line);
+    // The next line it writes, without its newline; none where none comes within `timeout`
+    // or its output ends first.
+    std::optional<std::string> nextLine(std::chrono::milliseconds timeout);
+    // Closes its input and waits for its end, killing it once `timeout` has passed: `status`
+    // and `timedOut` as runProgram's, `out` what it wrote after the last line read.
+    ProgramRun finish(std::chrono::milliseconds timeout);
+
+private:
+    int pid_ = -1;
+    int toProgram_ = -1;
+    int fromProgram_ = -1;
+    std::string pending_;  // read, not yet given as a line
+};
+
 }  // namespace support

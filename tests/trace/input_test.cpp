@@ -3,15 +3,11 @@
 // trace_test_support.h): what is bad input and how it is reported, which number forms are
 // taken and how singles are written back, captions, and the executable answering each line
 // before it reads the next.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <bit>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -289,53 +285,18 @@ INSTANTIATE_TEST_SUITE_P(
     kRowName);
 
 // Another tool may drive zovi-trace line by line: each answer must come out before the
-// next line is written. The poll timeout only keeps a broken build from hanging.
+// next line is written. The time limits only keep a broken build from hanging.
 TEST(TraceExecutable, AnswersEachLineBeforeReadingTheNext) {
-    int toTool[2];
-    int fromTool[2];
-    ASSERT_EQ(::pipe(toTool), 0);
-    ASSERT_EQ(::pipe(fromTool), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toTool[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromTool[1], 1);
-    posix_spawn_file_actions_addclose(&actions, toTool[1]);
-    posix_spawn_file_actions_addclose(&actions, fromTool[0]);
-    const std::vector<std::string> command = traceCommand();
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toTool[0]);
-    ::close(fromTool[1]);
-
-    std::string pending;
+    support::Conversation tool(traceCommand());
+    ASSERT_TRUE(tool.started());
     auto answer = [&](const std::string& asked) -> Json {
-        const std::string line = asked + "\n";
-        EXPECT_EQ(::write(toTool[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
-        while (pending.find('\n') == std::string::npos) {
-            pollfd ready{fromTool[0], POLLIN, 0};
-            if (::poll(&ready, 1, 20000) != 1) {
-                ADD_FAILURE() << "no answer to " << asked;
-                return {};
-            }
-            char buffer[4096];
-            const ssize_t got = ::read(fromTool[0], buffer, sizeof buffer);
-            if (got <= 0) {
-                ADD_FAILURE() << "output closed after " << asked;
-                return {};
-            }
-            pending.append(buffer, static_cast<std::size_t>(got));
+        EXPECT_TRUE(tool.send(asked)) << asked;
+        const std::optional<std::string> line = tool.nextLine(std::chrono::seconds(20));
+        if (!line) {
+            ADD_FAILURE() << "no answer to " << asked;
+            return {};
         }
-        const std::size_t end = pending.find('\n');
-        Json parsed = Json::parse(pending.substr(0, end), nullptr, false);
-        pending.erase(0, end + 1);
-        return parsed;
+        return Json::parse(*line, nullptr, false);
     };
 
     EXPECT_EQ(answer("rnd 0.5 0.5").value("line", 0), 1);
@@ -344,12 +305,9 @@ TEST(TraceExecutable, AnswersEachLineBeforeReadingTheNext) {
     const Json last = answer("close");
     EXPECT_EQ(last.value("ended", false), true);
 
-    ::close(toTool[1]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(fromTool[0]);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const support::ProgramRun run = tool.finish(std::chrono::seconds(20));
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv);
 // Ends the process with `status`, its output flushed, without tearing the application down:
 // at exit Qt 6.4's Wayland plugin can hang for good, its event thread left waiting on a read
 // that never comes, or crash. Call it once the event loop is over; the system frees the rest.
+// With a newer Qt the configure step asks whether this is still needed (CMakeLists.txt).
 [[noreturn]] void endProcess(int status);
 
 }  // namespace playfield::qt

@@ -206,8 +206,9 @@ test: deps
 	ctest --preset no-x11 -j $(JOBS)
 
 # make clang (CI runs it after make test): everything again with clang, whose warnings differ
-# from g++'s, in build-clang; with the site first, as in make test, for the page's tests.
-clang: deps-reliability
+# from g++'s, in build-clang; with the site and the browser drivers first, as in make test,
+# for the page's tests.
+clang: deps deps-reliability
 	$(build_web)
 	cmake --preset clang
 	cmake --build --preset clang -j $(JOBS)

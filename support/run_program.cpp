@@ -233,7 +233,7 @@ Conversation::~Conversation() {
     }
 }
 
-bool Conversation::send(const std::string& line) {
+bool Conversation::send(const std::string& line) const {
     const std::string text = line + "\n";
     const auto previousPipeAction = ::signal(SIGPIPE, SIG_IGN);  // a reader gone: false
     const bool sent = toProgram_ >= 0 && ::write(toProgram_, text.data(), text.size()) ==

@@ -48,7 +48,7 @@ public:
 
     bool started() const { return pid_ > 0; }
     // Writes `line` and its newline; false where the program no longer reads.
-    bool send(const std::string& line);
+    bool send(const std::string& line) const;
     // The next line it writes, without its newline; none where none comes within `timeout`
     // or its output ends first.
     std::optional<std::string> nextLine(std::chrono::milliseconds timeout);
